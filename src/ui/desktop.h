@@ -1,0 +1,172 @@
+// The seam between the program and the desktop: every message box, file dialog, beep, help
+// request and printer choice goes through the backend installed here. The real backend shows
+// Qt dialogs; the scripted backend answers from a queue so that tests can drive every window
+// without a box ever blocking.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <deque>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+// Classic message box styles: icon + buttons (+ 4096 system modal).
+enum MsgStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbCritical = 16,     // stop icon
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbSystemModal = 4096,
+};
+
+// Classic answers.
+enum MsgAnswer : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+// Help commands of the classic help call.
+enum HelpCommand : int {
+    helpContext = 1,       // a topic by context number
+    helpContents = 3,      // the contents page
+    helpPartialKey = 261,  // the keyword search, opened with a keyword (may be empty)
+};
+
+// Flags of the classic file dialogs that the program uses.
+enum FileDialogFlags : int {
+    fdOverwritePrompt = 2,   // ask before overwriting
+    fdHideReadOnly = 4,      // no read-only check box
+    fdFileMustExist = 4096,  // the chosen file must exist
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString fileName;        // initial name
+    QString filter;          // classic "text|pattern|text|pattern" form
+    int flags = 0;
+    QString initialDir;
+};
+
+// Turns "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*" into Qt's
+// "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv) (*.mrv);;すべてのﾌｧｲﾙ(*.*) (*)".
+QString toQtFilter(const QString& classicFilter);
+
+class DesktopBackend {
+public:
+    virtual ~DesktopBackend() = default;
+    virtual int msgBox(const QString& text, int style, const QString& title) = 0;
+    // Both return the chosen path, or an empty text when the user cancelled.
+    virtual QString openFileDialog(const FileDialogRequest& request) = 0;
+    virtual QString saveFileDialog(const FileDialogRequest& request) = 0;
+    virtual void beep() = 0;
+    virtual void help(int command, int context, const QString& keyword) = 0;
+    // Lets the user choose a printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
+};
+
+// The backend in use. Without one installed, the real backend is used.
+DesktopBackend& desktop();
+// Installs a backend (not owned); nullptr goes back to the real one.
+void setDesktopBackend(DesktopBackend* backend);
+
+// Shortcuts through the installed backend.
+int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+void beep();
+void showHelp(int command, int context = 0, const QString& keyword = QString());
+
+// The real backend: Qt message boxes with the captions "OK", "ｷｬﾝｾﾙ", "はい(&Y)", "いいえ(&N)",
+// Qt file dialogs, QApplication::beep, the help window and QPrintDialog. When messages are to
+// go to standard error (a batch run without a display), every box is also written there and
+// answered with its default button without being shown.
+class RealDesktop : public DesktopBackend {
+public:
+    int msgBox(const QString& text, int style, const QString& title) override;
+    QString openFileDialog(const FileDialogRequest& request) override;
+    QString saveFileDialog(const FileDialogRequest& request) override;
+    void beep() override;
+    void help(int command, int context, const QString& keyword) override;
+    bool choosePrinter(QPrinter& printer, QWidget* parent) override;
+
+    static void setMessagesToStderr(bool on);
+    static bool messagesToStderr();
+};
+
+// What the scripted backend saw.
+struct ShownBox {
+    QString text;
+    QString title;
+    int style = 0;      // the full style number
+    int icon() const { return style & 0x70; }
+    int buttons() const { return style & 0x0F; }
+};
+
+struct ShownDialog {
+    bool save = false;
+    FileDialogRequest request;
+};
+
+struct HelpRequest {
+    int command = 0;
+    int context = 0;
+    QString keyword;
+};
+
+// The backend of the tests. Each expected box is queued with its answer (and optionally the
+// text, title and style it must have); a box that was not expected, or that differs from the
+// expectation, is reported through the failure handler and answered with Cancel (or OK for a
+// box with an OK button only). File dialogs answer from their own queue.
+class ScriptedDesktop : public DesktopBackend {
+public:
+    struct Expectation {
+        int answer = vbOK;
+        bool checkText = false;
+        QString text;
+        bool checkTitle = false;
+        QString title;
+        int style = -1;    // -1: any
+        std::function<void()> action;   // runs while the box is "open", before it answers
+    };
+
+    explicit ScriptedDesktop(std::function<void(const QString&)> onFailure = {});
+
+    // Queues the next box: any text, answered with `answer`.
+    void expectBox(int answer = vbOK);
+    // Queues the next box that must have exactly this text, title and style.
+    void expectBox(const QString& text, const QString& title, int style, int answer = vbOK);
+    void expect(const Expectation& e);
+    // Queues the answer of the next file dialog ("" = cancel).
+    void answerFileDialog(const QString& path);
+
+    int msgBox(const QString& text, int style, const QString& title) override;
+    QString openFileDialog(const FileDialogRequest& request) override;
+    QString saveFileDialog(const FileDialogRequest& request) override;
+    void beep() override;
+    void help(int command, int context, const QString& keyword) override;
+    bool choosePrinter(QPrinter& printer, QWidget* parent) override;
+
+    std::vector<ShownBox> boxes;
+    std::vector<ShownDialog> dialogs;
+    std::vector<HelpRequest> helps;
+    int beeps = 0;
+    bool printerAnswer = true;
+
+    // Expectations and dialog answers not yet used.
+    std::size_t pendingBoxes() const { return expected_.size(); }
+    std::size_t pendingDialogs() const { return dialogAnswers_.size(); }
+    void reset();
+
+private:
+    void fail(const QString& why);
+    std::function<void(const QString&)> onFailure_;
+    std::deque<Expectation> expected_;
+    std::deque<QString> dialogAnswers_;
+};
