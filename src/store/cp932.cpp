@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/ucnv_cb.h>
 
 #include <cstring>
 #include <memory>
@@ -14,6 +15,40 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
+// Every character that code page 932 cannot hold becomes "?". ICU's own substitute callback
+// silently drops default-ignorable characters instead, which would make text vanish.
+void substituteQuestionMark(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                            UChar32, UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR) {
+        *err = U_ZERO_ERROR;
+        ucnv_cbFromUWriteBytes(args, "?", 1, 0, err);
+    }
+}
+
+// ICU's table for this code page carries the PC convention of rotating three control codes
+// (U+001A <-> 7F, U+001C <-> 1A, U+007F <-> 1C). Code page 932 maps them to themselves; none of
+// these bytes can be part of a double-byte character, so they are put right after conversion.
+char fixControlByte(char b)
+{
+    switch (b) {
+    case 0x7F: return 0x1A;
+    case 0x1A: return 0x1C;
+    case 0x1C: return 0x7F;
+    default: return b;
+    }
+}
+
+char16_t fixControlChar(char16_t u)
+{
+    switch (u) {
+    case 0x001A: return 0x007F;
+    case 0x001C: return 0x001A;
+    case 0x007F: return 0x001C;
+    default: return u;
+    }
+}
+
 // One converter per thread, opened on first use: opening is far slower than converting.
 UConverter* converter()
 {
@@ -24,6 +59,8 @@ UConverter* converter()
             throw std::runtime_error("ICU converter windows-31j is not available");
         status = U_ZERO_ERROR;
         ucnv_setSubstChars(c.get(), "?", 1, &status);
+        status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(c.get(), substituteQuestionMark, nullptr, nullptr, nullptr, &status);
         return c;
     }();
     return conv.get();
@@ -46,6 +83,8 @@ QByteArray toSjis(const QString& text)
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return QByteArray(int(text.size()), '?');
     out.resize(n);
+    for (char& b : out)
+        b = fixControlByte(b);
     return out;
 }
 
@@ -63,6 +102,8 @@ QString fromSjis(const char* bytes, std::size_t length)
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         return {};
     out.resize(n);
+    for (QChar& c : out)
+        c = QChar(fixControlChar(c.unicode()));
     return out;
 }
 

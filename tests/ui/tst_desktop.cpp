@@ -1,0 +1,74 @@
+#include "testdesktop.h"
+#include "ui/desktop.h"
+
+#include <QTest>
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filters_data()
+    {
+        QTest::addColumn<QString>("classic");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("table files")
+            << QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*")
+            << QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv) (*.mrv);;すべてのﾌｧｲﾙ(*.*) (*)");
+        QTest::newRow("several patterns")
+            << QStringLiteral("CSV(*.csv;*.txt)|*.csv;*.txt")
+            << QStringLiteral("CSV(*.csv;*.txt) (*.csv *.txt)");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void filters()
+    {
+        QFETCH(QString, classic);
+        QFETCH(QString, qt);
+        QCOMPARE(toQtFilter(classic), qt);
+    }
+
+    void scriptedRecordsAndAnswers()
+    {
+        QStringList failures;
+        ScriptedDesktop d([&](const QString& why) { failures << why; });
+        setDesktopBackend(&d);
+        d.expectBox(QStringLiteral("保存しますか？"), QStringLiteral("ｶﾙﾐｵ "), vbExclamation + vbYesNoCancel, vbNo);
+        QCOMPARE(msgBox(QStringLiteral("保存しますか？"), vbExclamation + vbYesNoCancel, QStringLiteral("ｶﾙﾐｵ ")), int(vbNo));
+        QVERIFY(failures.isEmpty());
+        QCOMPARE(d.boxes.size(), std::size_t(1));
+        QCOMPARE(d.boxes[0].icon(), int(vbExclamation));
+        QCOMPARE(d.boxes[0].buttons(), int(vbYesNoCancel));
+
+        // A box nobody expected fails and is answered with Cancel.
+        QCOMPARE(msgBox(QStringLiteral("x"), vbOKCancel, QString()), int(vbCancel));
+        QCOMPARE(failures.size(), 1);
+
+        // A box with other text than expected fails too.
+        d.expectBox(QStringLiteral("a"), QStringLiteral("t"), vbCritical);
+        msgBox(QStringLiteral("b"), vbCritical, QStringLiteral("t"));
+        QCOMPARE(failures.size(), 2);
+
+        d.answerFileDialog(QStringLiteral("/tmp/a.mrv"));
+        FileDialogRequest r;
+        r.title = QStringLiteral("宛先表を開く");
+        QCOMPARE(d.openFileDialog(r), QStringLiteral("/tmp/a.mrv"));
+        QCOMPARE(d.dialogs.back().request.title, QStringLiteral("宛先表を開く"));
+
+        beep();
+        showHelp(helpContext, 1000);
+        QCOMPARE(d.beeps, 1);
+        QCOMPARE(d.helps.back().context, 1000);
+        setDesktopBackend(nullptr);
+    }
+
+    void stderrAnswersDefaults()
+    {
+        RealDesktop::setMessagesToStderr(true);
+        RealDesktop real;
+        QCOMPARE(real.msgBox(QStringLiteral("ﾊﾟﾗﾒｰﾀが不正です。"), vbCritical, QStringLiteral("ｶﾙﾐｵ")), int(vbOK));
+        QCOMPARE(real.msgBox(QStringLiteral("q"), vbExclamation + vbYesNoCancel, QString()), int(vbYes));
+        RealDesktop::setMessagesToStderr(false);
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
