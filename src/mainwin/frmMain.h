@@ -1,0 +1,220 @@
+// The main window: toolbar with tooltips, the sixteen index tabs with the destination grid,
+// the menus, the table files and the edit commands of the list. Its implementation is split by
+// concern: frmMain_frame.cpp (controls, load, resize, close, timer, help),
+// frmMain_list.cpp (grid and tabs), frmMain_files.cpp (table files), frmMain_states.cpp (menu
+// enabling) and frmMain_edit.cpp (edit and register commands).
+#pragma once
+
+#include "store/records.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+
+class FlexGrid;
+class IndexTabStrip;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // The one main window of the program, or nullptr before it is loaded / after it closed.
+    static frmMain* instance();
+
+    // Runs the load sequence: placement, columns, first table, states. Called once after
+    // construction (Main does it; tests do it too).
+    void formLoad();
+
+    // ---- List and tabs ----
+    void dispTag(int16_t tagNo, int16_t mode);
+    void dispChangeMain();
+    // Lists a tab without showing it; with mode != 0 the sorted lines stay in listMainLines()
+    // for the caller, who empties them with clearListMain().
+    void sortPrintData(int16_t tagNo, int16_t mode);
+    const QStringList& listMainLines() const { return listMain; }
+    void clearListMain() { listMain.clear(); }
+    void clearGrid();
+    void clearGridSelection();
+    void setOkonomiTabs();
+    void selectRows(int sel, int fromRow, int toRow);
+    void dragSelect(int y);
+    int16_t listCountValue() const { return listCount; }
+    int16_t lastListIdxValue() const { return lastListIdx; }
+
+    // ---- States ----
+    void ClipMenu(int16_t flag);
+    void setSelectMenu(int sel);
+    int16_t getGridSelection();
+    void setTableMenu(int16_t flag);
+
+    // ---- Table files ----
+    void mnuF_Click(int index);
+    void newFILE();
+    void openFILE();
+    void openTable();
+    void saveFILE();
+    void saveFILEbyNAME();
+    int16_t currentFileClose(int16_t flag);
+    void flagFileUpdate(int16_t flg);
+    int16_t chkEmptyGroups();
+    void showWriteError(int kind);
+
+    // ---- Editing ----
+    void mnuE_Click(int index);
+    void mnuR_Click(int index);
+    void ssCmd_Click(int index);
+    void mainUndo(int16_t mode);
+    void delMainGridIndex();
+    void updateEditFile(int16_t mode);
+    int16_t chkGridIDXwithGroup();
+    void kjnFormLoad(int16_t loadMode, int16_t idxNo);
+    void grpFormLoad(int16_t loadMode, int16_t idxNo);
+    void addGridToGroup();
+    void copyMainGrid();
+    void pasteMainGrid();
+    void pasteOkonomi(int16_t okoNo);
+
+    // ---- Menu entries and controls (other windows switch some of them) ----
+    QAction* mnuF(int i) const { return mnuF_[i]; }
+    QAction* mnuE(int i) const { return mnuE_[i]; }
+    QAction* mnuR(int i) const { return mnuR_[i]; }
+    QAction* ReadFile(int i) const { return readFile_[i]; }
+    QAction* WriteFile(int i) const { return writeFile_[i]; }
+    QAction* UsrSet(int i) const { return usrSet_[i]; }
+    QMenu* mnuEdit() const { return mnuEdit_; }
+    QMenu* mnuReg() const { return mnuReg_; }
+    QMenu* mnuEXE() const { return mnuEXE_; }
+    QMenu* mnuFile() const { return mnuFile_; }
+    FlexGrid* grid() const { return grdMain; }
+    IndexTabStrip* tabStrip() const { return SSTab1; }
+    QString tempFile() const { return tempFileName; }
+    QString appTitleText() const { return appTitle; }
+
+    // Runs the resize algorithm (also called by load, dispChangeMain and the timer).
+    void formResize();
+
+    // True while the window is minimized / maximized (kept in sync with the window state so
+    // that the offscreen platform behaves like a desktop).
+    int windowStateCode() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // frame
+    void createControls();
+    void createMenus();
+    void createToolbar();
+    void placeToolbarBand(int width);
+    void onTimer();
+    void showTooltipFor(int button);
+    void hideTooltip();
+    void mnuH_Click(int index);
+    void showAbout();
+    // Carries out the close query; returns false when the close is cancelled.
+    bool queryUnload(bool fromCode);
+
+    // list
+    void readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail,
+                       QString& memo);
+    void listTag(int16_t tagNo, const int* bytesPerColumn);
+    void onTabClicked(int tab);
+    void onGridMousePress(QMouseEvent* e);
+    void onGridMouseMove(QMouseEvent* e);
+    void onGridMouseRelease(QMouseEvent* e);
+    void onGridDoubleClick(QMouseEvent* e);
+    bool onGridKeyPress(QKeyEvent* e);
+    void onTabStripMouseRelease(Qt::MouseButton button);
+    int gridY(QMouseEvent* e) const;
+
+    // files
+    int selectSaveFile();
+    void setCaptionForTable();
+
+    // edit
+    int16_t chkOtherWindows();
+    int16_t chkKojinWindow(int winNo, int msgNo);
+    int16_t chkGroupWindow(int winNo, int msgNo);
+    void refreshSearchWindow();
+
+    // ---- controls ----
+    QWidget* central = nullptr;
+    QToolButton* ssCmd_[11] = {};
+    QFrame* lineMain_[5] = {};
+    QLabel* SSPanel2 = nullptr;
+    QTimer* tmrMain = nullptr;
+    IndexTabStrip* SSTab1 = nullptr;
+    QFrame* grdFrame = nullptr;
+    FlexGrid* grdMain = nullptr;
+
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QMenu* mnuReg_ = nullptr;
+    QMenu* mnuEXE_ = nullptr;
+    QMenu* mnuHELP_ = nullptr;
+    QMenu* mnuReadFile_ = nullptr;
+    QMenu* mnuWriteFile_ = nullptr;
+    QMenu* mnuUsrSet_ = nullptr;
+    QAction* mnuF_[14] = {};
+    QAction* readFile_[14] = {};
+    QAction* writeFile_[1] = {};
+    QAction* usrSet_[6] = {};
+    QAction* mnuE_[8] = {};
+    QAction* mnuR_[9] = {};
+    QAction* mnuEXEs_ = nullptr;
+    QAction* mnuEXEr_ = nullptr;
+    QAction* mnuEXEl_ = nullptr;
+    QAction* mnuH_[3] = {};
+
+    // ---- window variables ----
+    QString appTitle;
+    QString toolTips[11];
+    int minWidth = 5865;
+    int loadHeight = 0;
+    int loadWidth = 0;
+    int loadGridHeight = 0;
+    int formLoaded = 0;
+    int keepColWidths = 0;
+    int firstResizeDone = 0;
+    int tipPending = 0;
+    int tipSecond = -1;
+    bool inResize = false;
+
+    // list state
+    QStringList listMain;          // the sorted list lines
+    int16_t listCount = 0;
+    int visibleRows = 0;
+    int mouseDownY = 0;
+    int anchorRow = 0;
+    int lastClickRow = -1;
+    int belowList = 0;
+    int ignoreClick = 0;
+    int gridMouseDown = 0;
+    int16_t lastListIdx = 0;
+    DispInfo dispInfo = {};
+    QVector<QString> colHeads;
+    QVector<int> colMap;
+
+    // files
+    QString saveFileName;
+    QString tempFileName;
+    int suppressCaption = 0;
+
+    // edit
+    uint8_t okoSaved = 0;
+};

@@ -1,0 +1,281 @@
+#include "ui/flexgrid.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+namespace {
+
+double dotsPerInch()
+{
+    if (auto* screen = QGuiApplication::primaryScreen())
+        return screen->logicalDotsPerInch();
+    return 96.0;
+}
+
+// Paints cells without the focus frame: the grid shows whole-row highlights only.
+class NoFocusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // A picture cell shows its picture centred.
+        if (index.data(Qt::DecorationRole).isValid()) {
+            option->decorationAlignment = Qt::AlignCenter;
+            option->displayAlignment = Qt::AlignCenter;
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+};
+
+} // namespace
+
+int twipsToPixels(int twips)
+{
+    return int(std::lround(twips * dotsPerInch() / 1440.0));
+}
+
+int pixelsToTwips(int px)
+{
+    return int(std::lround(px * 1440.0 / dotsPerInch()));
+}
+
+FlexGrid::FlexGrid(QWidget* parent)
+    : QTableWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new NoFocusDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setStretchLastSection(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(pal);
+    setRowHeightPx(fontMetrics().height() + 4);
+}
+
+void FlexGrid::setCols(int n)
+{
+    setColumnCount(n);
+    for (int c = 0; c < n; ++c)
+        if (!horizontalHeaderItem(c))
+            setHorizontalHeaderItem(c, new QTableWidgetItem());
+}
+
+void FlexGrid::setRows(int n)
+{
+    setRowCount(std::max(0, n - 1));
+    if (curRow_ > rows() - 1)
+        curRow_ = rows() - 1;
+}
+
+void FlexGrid::addRow()
+{
+    insertRow(rowCount());
+}
+
+void FlexGrid::removeGridRow(int r)
+{
+    if (r >= 1 && r <= rowCount())
+        removeRow(r - 1);
+}
+
+QTableWidgetItem* FlexGrid::itemAt(int r, int c, bool create)
+{
+    if (c < 0 || c >= columnCount())
+        return nullptr;
+    if (r == 0) {
+        QTableWidgetItem* h = horizontalHeaderItem(c);
+        if (!h && create) {
+            h = new QTableWidgetItem();
+            setHorizontalHeaderItem(c, h);
+        }
+        return h;
+    }
+    if (r < 1 || r > rowCount())
+        return nullptr;
+    QTableWidgetItem* it = item(r - 1, c);
+    if (!it && create) {
+        it = new QTableWidgetItem();
+        setItem(r - 1, c, it);
+    }
+    return it;
+}
+
+QString FlexGrid::textMatrix(int r, int c) const
+{
+    auto* self = const_cast<FlexGrid*>(this);
+    QTableWidgetItem* it = self->itemAt(r, c, false);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int r, int c, const QString& text)
+{
+    if (QTableWidgetItem* it = itemAt(r, c, true)) {
+        it->setText(text);
+        if (r > 0 && it->data(Qt::DecorationRole).isValid())
+            it->setData(Qt::DecorationRole, QVariant());
+    }
+}
+
+void FlexGrid::setCellPicture(int r, int c, const QPixmap& picture)
+{
+    if (QTableWidgetItem* it = itemAt(r, c, true)) {
+        it->setData(Qt::DecorationRole, picture);
+        it->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+bool FlexGrid::hasCellPicture(int r, int c) const
+{
+    auto* self = const_cast<FlexGrid*>(this);
+    QTableWidgetItem* it = self->itemAt(r, c, false);
+    return it && it->data(Qt::DecorationRole).isValid();
+}
+
+void FlexGrid::centerHeader()
+{
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+}
+
+int FlexGrid::colWidthTwips(int c) const
+{
+    if (c < 0 || c >= columnCount())
+        return 0;
+    return pixelsToTwips(columnWidth(c));
+}
+
+void FlexGrid::setColWidthTwips(int c, int twips)
+{
+    if (c >= 0 && c < columnCount())
+        setColumnWidth(c, twipsToPixels(twips));
+}
+
+int FlexGrid::rowHeightTwips() const
+{
+    return pixelsToTwips(verticalHeader()->defaultSectionSize());
+}
+
+void FlexGrid::setRowHeightPx(int px)
+{
+    verticalHeader()->setDefaultSectionSize(px);
+    verticalHeader()->setMinimumSectionSize(px);
+    horizontalHeader()->setFixedHeight(px);
+}
+
+int FlexGrid::topRow() const
+{
+    return verticalScrollBar()->value() + 1;
+}
+
+void FlexGrid::setTopRow(int r)
+{
+    verticalScrollBar()->setValue(std::max(0, r - 1));
+}
+
+void FlexGrid::setCurrentCell(int r, int c)
+{
+    curRow_ = r;
+    curCol_ = c;
+    rowSel_ = r;
+    colSel_ = c;
+    applyHighlight();
+}
+
+void FlexGrid::setSelection(int fromRow, int fromCol, int toRow, int toCol)
+{
+    curRow_ = fromRow;
+    curCol_ = fromCol;
+    rowSel_ = toRow;
+    colSel_ = toCol;
+    applyHighlight();
+}
+
+void FlexGrid::setHighlight(bool on)
+{
+    highlight_ = on;
+    applyHighlight();
+}
+
+void FlexGrid::applyHighlight()
+{
+    QItemSelectionModel* sel = selectionModel();
+    if (!highlight_ || rowCount() == 0) {
+        sel->clearSelection();
+        return;
+    }
+    const int r1 = std::max(1, selStartRow());
+    const int r2 = std::min(rowCount(), selEndRow());
+    if (r2 < r1) {
+        sel->clearSelection();
+        return;
+    }
+    // Whole rows, as the windows always select every column.
+    const QItemSelection range(model()->index(r1 - 1, 0), model()->index(r2 - 1, columnCount() - 1));
+    sel->select(range, QItemSelectionModel::ClearAndSelect);
+}
+
+int FlexGrid::gridYFromViewport(const QPoint& p) const
+{
+    return pixelsToTwips(horizontalHeader()->height() + p.y());
+}
+
+int FlexGrid::gridYFromHeader(const QPoint& p) const
+{
+    return pixelsToTwips(p.y());
+}
+
+int FlexGrid::rowAtGridY(int y) const
+{
+    const int h = rowHeightTwips();
+    if (h <= 0)
+        return 0;
+    const int visibleIndex = y / h;
+    if (visibleIndex == 0)
+        return 0;
+    return visibleIndex + topRow() - 1;
+}
+
+bool FlexGrid::cellAt(const QPoint& viewportPos, int& r, int& c) const
+{
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return false;
+    r = index.row() + 1;
+    c = index.column();
+    return true;
+}
+
+int FlexGrid::widthTwips() const
+{
+    return pixelsToTwips(width());
+}
+
+void FlexGrid::scrollToFirstColumn()
+{
+    horizontalScrollBar()->setValue(0);
+}

@@ -1,0 +1,85 @@
+// The grid of the destination lists (main list, member grid, search results): a fixed header
+// row 0 and data rows 1..rows-1, column widths in twips, a current cell, a selection range
+// that is shown or hidden as a whole ("highlight"), and pictures in cells. The owning window
+// drives selection itself from the mouse events it filters off viewport() and header().
+#pragma once
+
+#include <QTableWidget>
+
+class QPixmap;
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Columns and rows; rows() counts the header row 0.
+    void setCols(int n);
+    int cols() const { return columnCount(); }
+    void setRows(int n);
+    int rows() const { return rowCount() + 1; }
+    void addRow();
+    void removeGridRow(int r);
+
+    QString textMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+    void setCellPicture(int r, int c, const QPixmap& picture);
+    bool hasCellPicture(int r, int c) const;
+    // Centres the header texts.
+    void centerHeader();
+
+    int colWidthTwips(int c) const;
+    void setColWidthTwips(int c, int twips);
+    // Height of one row (header and data rows alike) in twips.
+    int rowHeightTwips() const;
+    void setRowHeightPx(int px);
+
+    // First data row shown at the top (1-based).
+    int topRow() const;
+    void setTopRow(int r);
+
+    // Current cell; -1 when none.
+    int row() const { return curRow_; }
+    int col() const { return curCol_; }
+    void setCurrentCell(int r, int c);
+
+    // Selection range (rows from row() to rowSel(), columns from col() to colSel()).
+    int rowSel() const { return rowSel_; }
+    int colSel() const { return colSel_; }
+    int selStartRow() const { return std::min(curRow_, rowSel_); }
+    int selEndRow() const { return std::max(curRow_, rowSel_); }
+    void setSelection(int fromRow, int fromCol, int toRow, int toCol);
+    void setHighlight(bool on);
+    bool highlight() const { return highlight_; }
+
+    // The grid's own y coordinate in twips (0 at the top of the header row) of a point of the
+    // viewport or of the header.
+    int gridYFromViewport(const QPoint& p) const;
+    int gridYFromHeader(const QPoint& p) const;
+    // The row under a grid y (0 header); may lie past the last row.
+    int rowAtGridY(int y) const;
+    // The cell under a viewport point; false when there is none.
+    bool cellAt(const QPoint& viewportPos, int& r, int& c) const;
+    // The grid's width in twips.
+    int widthTwips() const;
+
+    void scrollToFirstColumn();
+
+protected:
+    void keyboardSearch(const QString&) override {}
+
+private:
+    void applyHighlight();
+    QTableWidgetItem* itemAt(int r, int c, bool create);
+
+    int curRow_ = 0;
+    int curCol_ = 0;
+    int rowSel_ = 0;
+    int colSel_ = 0;
+    bool highlight_ = false;
+};
+
+// Twips <-> pixels at the screen's logical dpi (1440 twips per inch; 15 twips per pixel at 96).
+int twipsToPixels(int twips);
+int pixelsToTwips(int px);

@@ -1,0 +1,22 @@
+#include "ui/fonts.h"
+
+#include <QApplication>
+
+void installJapaneseFonts()
+{
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"),
+                               {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                               {QStringLiteral("IPAMincho"), QStringLiteral("IPA明朝")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                               {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    QApplication::setFont(gothicFont());
+}
+
+QFont gothicFont(double pointSize)
+{
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setPointSizeF(pointSize);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
