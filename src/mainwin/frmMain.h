@@ -85,6 +85,8 @@ public:
     void copyMainGrid();
     void pasteMainGrid();
     void pasteOkonomi(int16_t okoNo);
+    // Repeats the search of an open search window without messages.
+    void refreshSearchWindow();
 
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }
@@ -150,7 +152,6 @@ private:
     int16_t chkOtherWindows();
     int16_t chkKojinWindow(int winNo, int msgNo);
     int16_t chkGroupWindow(int winNo, int msgNo);
-    void refreshSearchWindow();
 
     // ---- controls ----
     QWidget* central = nullptr;

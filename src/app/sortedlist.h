@@ -1,0 +1,41 @@
+// The order of list lines (main list, member grid, search results): field by field with the
+// Japanese collator at secondary strength (case, width and hiragana/katakana do not matter;
+// voiced kana follow their plain kana), then the raw texts, then the index number, so that the
+// order is total.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+
+class SortedList {
+public:
+    // Adds an entry ordered by keyFields; `line` is what the caller reads back.
+    void add(const QStringList& keyFields, int16_t idx, const QString& line);
+    // Sorts the entries added so far.
+    void sort();
+    void clear();
+
+    qsizetype size() const { return entries_.size(); }
+    bool isEmpty() const { return entries_.isEmpty(); }
+    const QString& line(qsizetype i) const { return entries_[i].line; }
+    int16_t idx(qsizetype i) const { return entries_[i].idx; }
+    QStringList lines() const;
+
+    // Compares two texts with the collator: <0, 0 or >0.
+    static int collate(const QString& a, const QString& b);
+    // True when two texts are equal after folding width (NFKC) and case: the "same text" test
+    // of the group duplicate check.
+    static bool sameText(const QString& a, const QString& b);
+
+private:
+    struct Entry {
+        QVector<QByteArray> keys;
+        QStringList fields;
+        int16_t idx;
+        QString line;
+    };
+    QVector<Entry> entries_;
+};
