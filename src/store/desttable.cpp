@@ -20,8 +20,8 @@ int16_t rowOfHiragana(char16_t c)
     if (c >= u'ゃ' && c <= u'よ') return 8;    // ゃ や ゅ ゆ ょ よ
     if (c >= u'ら' && c <= u'ろ') return 9;
     if (c >= u'ゎ' && c <= u'ん') return 10;   // ゎ わ ゐ ゑ を ん
-    if (c == u'ゔ') return 1;
-    if (c == u'ゕ' || c == u'ゖ') return 2;    // small ka, small ke
+    if (c == u'ゔ') return 1;                  // from ヴ
+    if (c == u'ゕ' || c == u'ゖ') return 2;    // from the small ヵ ヶ
     return 0;
 }
 
@@ -51,6 +51,8 @@ bool isSjisLeadByte(unsigned char b)
 
 } // namespace
 
+// Readings are code page 932, so only characters of that code page occur here (ヴ, but not
+// ゔ or ヷ).
 int16_t tagOfReading(const char* yomi, std::size_t width)
 {
     if (width == 0 || yomi[0] == '\0')
@@ -66,8 +68,6 @@ int16_t tagOfReading(const char* yomi, std::size_t width)
         const int16_t row = rowOfHalfWidthKatakana(c);
         return row ? row : kTagOther;
     }
-    if (c >= u'ヷ' && c <= u'ヺ')                // ワ゛ ヰ゛ ヱ゛ ヲ゛
-        return 10;
     if (c >= u'ァ' && c <= u'ヶ')
         c = char16_t(c - (u'ァ' - u'ぁ'));       // katakana files like its hiragana
     const int16_t row = rowOfHiragana(c);
