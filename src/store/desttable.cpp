@@ -44,26 +44,32 @@ int16_t rowOfHalfWidthKatakana(char16_t c)
     return 0;                                  // ｰ ﾞ ﾟ and the half-width punctuation
 }
 
-bool isSjisLeadByte(unsigned char b)
+// The kana of a reading in code page 932: hiragana 82 9F (ぁ) … 82 F1 (ん), katakana 83 40 (ァ)
+// … 83 96 (ヶ) with no character at 83 7F, half-width katakana A6 (ｦ) … DD (ﾝ), each in
+// Unicode order. Any other first character, kanji and Latin included, files under
+// "A-Z／数字", so only these ranges need decoding. 0 for none of them.
+char16_t firstKana(const unsigned char* p, std::size_t width)
 {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (p[0] >= 0xA6 && p[0] <= 0xDD)
+        return char16_t(u'ｦ' + (p[0] - 0xA6));
+    if (width < 2)
+        return 0;
+    if (p[0] == 0x82 && p[1] >= 0x9F && p[1] <= 0xF1)
+        return char16_t(u'ぁ' + (p[1] - 0x9F));
+    if (p[0] == 0x83 && p[1] >= 0x40 && p[1] <= 0x7E)
+        return char16_t(u'ァ' + (p[1] - 0x40));
+    if (p[0] == 0x83 && p[1] >= 0x80 && p[1] <= 0x96)
+        return char16_t(u'ム' + (p[1] - 0x80));
+    return 0;
 }
 
 } // namespace
 
-// Readings are code page 932, so only characters of that code page occur here (ヴ, but not
-// ゔ or ヷ).
 int16_t tagOfReading(const char* yomi, std::size_t width)
 {
-    if (width == 0 || yomi[0] == '\0')
+    if (width == 0)
         return kTagOther;
-    const std::size_t length = isSjisLeadByte(static_cast<unsigned char>(yomi[0])) ? 2 : 1;
-    if (length > width || (length == 2 && yomi[1] == '\0'))
-        return kTagOther;
-    const QString first = fromSjis(yomi, length);
-    if (first.size() != 1)
-        return kTagOther;
-    char16_t c = first.at(0).unicode();
+    char16_t c = firstKana(reinterpret_cast<const unsigned char*>(yomi), width);
     if (c >= u'ｦ' && c <= u'ﾝ') {
         const int16_t row = rowOfHalfWidthKatakana(c);
         return row ? row : kTagOther;

@@ -49,33 +49,57 @@ void putU32(char* p, uint32_t v)
         p[i] = char((v >> (8 * i)) & 0xFF);
 }
 
-void appendU16(QByteArray& out, int16_t v)
-{
-    char b[2];
-    putU16(b, uint16_t(v));
-    out.append(b, 2);
-}
+// Eight tables for CRC-32C "slicing by 8": eight bytes per step instead of one.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
 
-const std::array<uint32_t, 256>& crcTable()
+const CrcTables& crcTables()
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+                c = (c & 1) ? 0x82F63B78u ^ (c >> 1) : c >> 1;   // Castagnoli, reflected
+            t[0][n] = c;
+        }
+        for (uint32_t n = 0; n < 256; ++n) {
+            for (std::size_t k = 1; k < 8; ++k)
+                t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
         }
         return t;
     }();
-    return table;
+    return tables;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The CRC32 instruction of SSE 4.2 computes exactly this checksum, several times faster than
+// the tables; checking a full table then costs about a tenth of a millisecond.
+__attribute__((target("sse4.2"))) uint32_t crc32cInstruction(const char* data, std::size_t length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    uint64_t c = 0xFFFFFFFFu;
+    for (; length >= 8; length -= 8, p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        c = __builtin_ia32_crc32di(c, word);
+    }
+    uint32_t c32 = uint32_t(c);
+    for (; length > 0; --length, ++p)
+        c32 = __builtin_ia32_crc32qi(c32, *p);
+    return c32 ^ 0xFFFFFFFFu;
+}
+
+bool hasCrcInstruction()
+{
+    static const bool has = __builtin_cpu_supports("sse4.2");
+    return has;
+}
+#endif
 
 // Reads up to `length` bytes, also from devices that hand out data in pieces.
 QByteArray readUpTo(QIODevice* in, qint64 length)
 {
-    QByteArray data;
-    data.resize(qsizetype(length));
+    QByteArray data(qsizetype(length), Qt::Uninitialized);
     qint64 got = 0;
     while (got < length) {
         const qint64 n = in->read(data.data() + got, length - got);
@@ -87,19 +111,42 @@ QByteArray readUpTo(QIODevice* in, qint64 length)
     return data;
 }
 
+FileResult rejected(std::optional<DestTable>& table)
+{
+    table.reset();
+    return FileResult::damaged;
+}
+
 } // namespace
 
-uint32_t crc32Of(const char* data, std::size_t length)
+uint32_t crc32cPortable(const char* data, std::size_t length)
 {
-    const auto& table = crcTable();
+    const CrcTables& t = crcTables();
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
     uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < length; ++i)
-        c = table[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+    for (; length >= 8; length -= 8, p += 8) {
+        const uint32_t lo = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                 | uint32_t(p[3]) << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24]
+            ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; length > 0; --length, ++p)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
-FileResult readTable(QIODevice* in, DestTable& table)
+uint32_t crc32c(const char* data, std::size_t length)
 {
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasCrcInstruction())
+        return crc32cInstruction(data, length);
+#endif
+    return crc32cPortable(data, length);
+}
+
+FileResult readTable(QIODevice* in, std::optional<DestTable>& table)
+{
+    table.reset();
     if (!in || !in->isReadable())
         return FileResult::cannotRead;
 
@@ -116,7 +163,7 @@ FileResult readTable(QIODevice* in, DestTable& table)
     const uint16_t version = getU16(h + kOffVersion);
     if (version > kTableFormatVersion)
         return FileResult::newerVersion;
-    if (version == 0 || getU32(h + kOffHeaderCrc) != crc32Of(h, kOffHeaderCrc))
+    if (version == 0 || getU32(h + kOffHeaderCrc) != crc32c(h, kOffHeaderCrc))
         return FileResult::damaged;
 
     const uint16_t headerSize = getU16(h + kOffHeaderSize);
@@ -137,10 +184,10 @@ FileResult readTable(QIODevice* in, DestTable& table)
     char extra;
     if (in->read(&extra, 1) > 0)
         return FileResult::damaged;     // bytes after the end the header gives
-    if (crc32Of(body.constData(), bodyLength) != getU32(h + kOffBodyCrc))
+    if (crc32c(body.constData(), bodyLength) != getU32(h + kOffBodyCrc))
         return FileResult::damaged;
 
-    DestTable result;
+    DestTable& result = table.emplace();
     const char* p = body.constData();
     const char* const end = p + body.size();
     std::memcpy(result.okonomi.data(), p, kOkonomiBytes);
@@ -148,40 +195,39 @@ FileResult readTable(QIODevice* in, DestTable& table)
 
     for (int i = 0; i < kojinCount; ++i) {
         if (std::size_t(end - p) < kKojinEntryBytes)
-            return FileResult::damaged;
+            return rejected(table);
         const int idx = int16_t(getU16(p));
         KojinRecord rec;
         std::memcpy(&rec, p + 2, sizeof rec);
         p += kKojinEntryBytes;
         if (!result.insertKojin(idx, rec))
-            return FileResult::damaged;
+            return rejected(table);
     }
     for (int i = 0; i < groupCount; ++i) {
         if (std::size_t(end - p) < kGroupEntryBytes)
-            return FileResult::damaged;
+            return rejected(table);
         const int idx = int16_t(getU16(p));
         GroupRecord rec;
         std::memcpy(&rec, p + 2, sizeof rec);
         p += kGroupEntryBytes;
         const int count = rec.memberCount;
         if (count < 0 || count > kMaxMembers || std::size_t(end - p) < std::size_t(count) * 2)
-            return FileResult::damaged;
+            return rejected(table);
         std::vector<int16_t> members(static_cast<std::size_t>(count));
         for (int m = 0; m < count; ++m)
             members[std::size_t(m)] = int16_t(getU16(p + 2 * m));
         p += 2 * count;
         if (!result.insertGroup(idx, rec, std::move(members)))
-            return FileResult::damaged;
+            return rejected(table);
     }
     if (p != end || !result.membersAreRegistered())
-        return FileResult::damaged;
-
-    table = std::move(result);
+        return rejected(table);
     return FileResult::ok;
 }
 
-FileResult loadTableFile(const QString& path, DestTable& table)
+FileResult loadTableFile(const QString& path, std::optional<DestTable>& table)
 {
+    table.reset();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return FileResult::cannotRead;
     QFile file(path);
@@ -193,36 +239,45 @@ FileResult loadTableFile(const QString& path, DestTable& table)
 QByteArray serializeTable(const DestTable& table)
 {
     const std::vector<int16_t> entries = table.allEntries();
-    QByteArray body;
-    body.reserve(qsizetype(kOkonomiBytes + entries.size() * kKojinEntryBytes));
-    body.append(table.okonomi.data(), qsizetype(kOkonomiBytes));
-    int kojinCount = 0;
-    int groupCount = 0;
+    std::size_t size = kTableHeaderSize + kOkonomiBytes;
+    for (int16_t idx : entries)
+        size += table.kojin(idx) ? kKojinEntryBytes : kGroupEntryBytes + 2 * table.members(idx)->size();
+
+    QByteArray file(qsizetype(size), Qt::Uninitialized);
+    char* const h = file.data();
+    char* p = h + kTableHeaderSize;
+    std::memcpy(p, table.okonomi.data(), kOkonomiBytes);
+    p += kOkonomiBytes;
     for (int16_t idx : entries) {
-        if (const KojinRecord* rec = table.kojin(idx)) {
-            appendU16(body, idx);
-            body.append(reinterpret_cast<const char*>(rec), sizeof *rec);
-            ++kojinCount;
-        } else if (const GroupRecord* rec = table.group(idx)) {
-            appendU16(body, idx);
-            body.append(reinterpret_cast<const char*>(rec), sizeof *rec);
-            for (int16_t m : *table.members(idx))
-                appendU16(body, m);
-            ++groupCount;
+        if (!table.kojin(idx))
+            continue;
+        putU16(p, uint16_t(idx));
+        std::memcpy(p + 2, table.kojin(idx), sizeof(KojinRecord));
+        p += kKojinEntryBytes;
+    }
+    for (int16_t idx : entries) {
+        const GroupRecord* rec = table.group(idx);
+        if (!rec)
+            continue;
+        putU16(p, uint16_t(idx));
+        std::memcpy(p + 2, rec, sizeof *rec);
+        p += kGroupEntryBytes;
+        for (int16_t m : *table.members(idx)) {
+            putU16(p, uint16_t(m));
+            p += 2;
         }
     }
 
-    QByteArray file(kTableHeaderSize, '\0');
-    char* h = file.data();
+    const std::size_t bodyLength = size - kTableHeaderSize;
+    std::memset(h, 0, kTableHeaderSize);
     std::memcpy(h, kMagic.data(), kMagic.size());
     putU16(h + kOffVersion, kTableFormatVersion);
     putU16(h + kOffHeaderSize, kTableHeaderSize);
-    putU16(h + kOffKojinCount, uint16_t(kojinCount));
-    putU16(h + kOffGroupCount, uint16_t(groupCount));
-    putU32(h + kOffBodyLength, uint32_t(body.size()));
-    putU32(h + kOffBodyCrc, crc32Of(body.constData(), std::size_t(body.size())));
-    putU32(h + kOffHeaderCrc, crc32Of(h, kOffHeaderCrc));
-    file.append(body);
+    putU16(h + kOffKojinCount, uint16_t(table.kojinCount()));
+    putU16(h + kOffGroupCount, uint16_t(table.groupCount()));
+    putU32(h + kOffBodyLength, uint32_t(bodyLength));
+    putU32(h + kOffBodyCrc, crc32c(h + kTableHeaderSize, bodyLength));
+    putU32(h + kOffHeaderCrc, crc32c(h, kOffHeaderCrc));
     return file;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 
@@ -32,8 +33,9 @@ enum class FileResult : int16_t {
     truncated = 14,     // ends before the lengths in its header say it does
 };
 
-FileResult readTable(QIODevice* in, DestTable& table);
-FileResult loadTableFile(const QString& path, DestTable& table);
+// On success `table` holds the table read; on failure it is left empty.
+FileResult readTable(QIODevice* in, std::optional<DestTable>& table);
+FileResult loadTableFile(const QString& path, std::optional<DestTable>& table);
 
 // The complete file contents of a table.
 QByteArray serializeTable(const DestTable& table);
@@ -49,5 +51,8 @@ using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice* fi
 FileResult saveTableFile(const QString& path, const DestTable& table,
                          const SaveDeviceWrapper& wrapper = {});
 
-// CRC-32 (the polynomial of zlib and PNG) of `length` bytes.
-uint32_t crc32Of(const char* data, std::size_t length);
+// CRC-32C (the Castagnoli polynomial, as in iSCSI and ext4) of `length` bytes: through the
+// processor's CRC32 instruction where there is one, else through tables.
+uint32_t crc32c(const char* data, std::size_t length);
+// The same through tables alone.
+uint32_t crc32cPortable(const char* data, std::size_t length);

@@ -111,11 +111,11 @@ int16_t VN_createDataBase(const QString& path)
 int16_t VN_openDataBase(const QString& path)
 {
     current().reset();
-    DestTable table;
+    std::optional<DestTable> table;
     const FileResult read = loadTableFile(path, table);
     if (read != FileResult::ok)
         return code(read);
-    current().emplace(OpenTable{std::move(table), path, false, {}, {}, {}, {}});
+    current().emplace(OpenTable{std::move(*table), path, false, {}, {}, {}, {}});
     return kVnOk;
 }
 

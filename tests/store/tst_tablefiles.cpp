@@ -1,5 +1,5 @@
 // Table files: the save sequences of the main window, broken files, the committed version-1
-// file, and saves that fail part-way.
+// file, the checksum, and saves that fail part-way.
 #include "helper_store.h"
 
 #include "store/cp932.h"
@@ -64,6 +64,9 @@ private slots:
 
     void versionOneFileReadsByteExact();
     void newTableHoldsDefaultFavoritesNames();
+
+    void checksum_data();
+    void checksum();
 
     void failingSaveKeepsOldFile_data();
     void failingSaveKeepsOldFile();
@@ -300,8 +303,9 @@ void TestTableFiles::brokenFilesAreRefused()
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        DestTable table;
+        std::optional<DestTable> table;
         QCOMPARE(int(readTable(&buffer, table)), result);
+        QVERIFY(!table);
     }
 }
 
@@ -363,6 +367,34 @@ void TestTableFiles::newTableHoldsDefaultFavoritesNames()
     QVERIFY(!QFile::exists(work));
 }
 
+// The processor's CRC instruction and the tables give the same checksum, the standard one.
+void TestTableFiles::checksum_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<quint32>("expected");    // 0: compare the two ways only
+
+    QTest::newRow("check value") << QByteArray("123456789") << quint32(0xE3069283);
+    QTest::newRow("empty") << QByteArray() << quint32(0);
+    QByteArray bytes(100003, '\0');
+    quint32 seed = 20261213;
+    for (char& c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    for (int length : {1, 7, 8, 9, 15, 16, 17, 100003})
+        QTest::addRow("%d random bytes", length) << bytes.left(length) << quint32(0);
+}
+
+void TestTableFiles::checksum()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(quint32, expected);
+    const uint32_t fast = crc32c(data.constData(), std::size_t(data.size()));
+    QCOMPARE(fast, crc32cPortable(data.constData(), std::size_t(data.size())));
+    if (expected)
+        QCOMPARE(fast, expected);
+}
+
 void TestTableFiles::failingSaveKeepsOldFile_data()
 {
     QTest::addColumn<qint64>("failAfter");
@@ -393,9 +425,9 @@ void TestTableFiles::failingSaveKeepsOldFile()
     });
     if (saved) {
         QCOMPARE(r, FileResult::ok);
-        DestTable back;
+        std::optional<DestTable> back;
         QCOMPARE(loadTableFile(original_, back), FileResult::ok);
-        QCOMPARE(back.kojinCount(), 20);
+        QCOMPARE(back->kojinCount(), 20);
     } else {
         QCOMPARE(r, FileResult::writeFailed);
         QVERIFY(fileBytes(original_) == originalBytes_);
