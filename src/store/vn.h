@@ -98,7 +98,10 @@ int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
 
 // Tag cursor: tag codes 1..11 are the index tabs あ..わ and A-Z／数字; 16, 32, 48, 64, 80 the
 // favorites tabs 1..5. An entry is filed under one index tab by the first character of its
-// reading (docs/file-format.md) and, with favorites number n, under tag 16 × n.
+// reading: hiragana, katakana and half-width katakana alike, small kana with their row, voiced
+// and semi-voiced kana with their plain row (ヴ under あ), ゐ ゑ を ん under わ; anything else
+// (Latin, digits, symbols, kanji, "ー", an empty reading) under A-Z／数字. With favorites number
+// n it is also filed under tag 16 × n.
 int16_t VN_openTag(int16_t tag);
 int16_t VN_readTagWeightCount(int16_t tag, int16_t& count);
 int16_t VN_readTagData(IndexList& entry, int16_t tag);
