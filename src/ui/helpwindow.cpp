@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,8 +84,27 @@ QFont helpFont()
     return font;
 }
 
-// A text browser that also shows the program's own pictures: <img src="icon:toolbar3">,
-// "icon:group" and "icon:app".
+// The program's own pictures for the pages: "icon:toolbar3", "icon:group" and "icon:app", with
+// an optional "?size=16" for the toolbar faces and the application picture. A null pixmap for
+// an unknown name.
+QPixmap helpPicture(const QUrl& url)
+{
+    const QString name = url.path();
+    const int size = QUrlQuery(url).queryItemValue(QStringLiteral("size")).toInt();
+    if (name == QLatin1String("group"))
+        return groupIcon();
+    if (name == QLatin1String("app"))
+        return appPixmap(size > 0 ? size : 48);
+    if (name.startsWith(QLatin1String("toolbar"))) {
+        bool ok = false;
+        const int n = name.mid(7).toInt(&ok);
+        if (ok)
+            return toolbarPixmap(n, size > 0 ? size : 24);
+    }
+    return QPixmap();
+}
+
+// A text browser that also shows the program's own pictures (helpPicture).
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
@@ -92,19 +112,8 @@ public:
     QVariant loadResource(int type, const QUrl& url) override
     {
         if (type == QTextDocument::ImageResource && url.scheme() == QLatin1String("icon")) {
-            const QString name = url.path();
-            if (name == QLatin1String("group"))
-                return groupIcon();
-            if (name == QLatin1String("app"))
-                return appPixmap(48);
-            if (name.startsWith(QLatin1String("toolbar"))) {
-                bool ok = false;
-                const int n = name.mid(7).toInt(&ok);
-                const QPixmap pm = ok ? toolbarPixmap(n, 24) : QPixmap();
-                if (!pm.isNull())
-                    return pm;
-            }
-            return QVariant();
+            const QPixmap pm = helpPicture(url);
+            return pm.isNull() ? QVariant() : QVariant(pm);
         }
         return QTextBrowser::loadResource(type, url);
     }
@@ -358,6 +367,9 @@ HelpWindow::HelpWindow(const QString& directory, QWidget* parent)
     keywordList_->setHeaderHidden(true);
     keywordList_->setColumnCount(1);
     keywordList_->setRootIsDecorated(true);
+    // Long topic captions scroll sideways instead of being cut.
+    keywordList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    keywordList_->header()->setStretchLastSection(false);
     showButton_ = new QPushButton(QStringLiteral("表示(&D)"));
     showButton_->setObjectName(QStringLiteral("helpShowButton"));
     showButton_->setAutoDefault(false);
@@ -465,6 +477,7 @@ void HelpWindow::buildKeywords()
             for (const QString& target : k.targets) {
                 auto* child = new QTreeWidgetItem(item);
                 child->setText(0, catalog_.topicCaption(target));
+                child->setToolTip(0, child->text(0));
                 child->setData(0, targetRole, target);
             }
         }

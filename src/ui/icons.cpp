@@ -174,23 +174,30 @@ void drawPage(Canvas& c, double x, double y, double w, double h, int rows)
 void drawPerson(Canvas& c, double x, double y, double w, double h, const QColor& inside,
                 const QColor& edge)
 {
-    const double head = w * 0.56;
-    const double hx = x + (w - head) / 2;
-    c.ellipse(hx, y, head, head, inside, edge);
-    const double bodyTop = y + head * 0.92;
+    // Head and body on whole pixels, so that the small figures stay sharp.
     const double t = c.t();
-    QPainterPath body;
-    body.addEllipse(QRectF(c.len(x), c.len(bodyTop), c.len(w), c.len((y + h - bodyTop) * 2)));
+    const double left = c.at(x), right = c.at(x + w), top = c.at(y), bottom = c.at(y + h);
+    const double headSize = std::max(3.0, std::round((right - left) * 0.56));
+    const double headLeft = std::round((left + right - headSize) / 2);
+    QPainterPath head;
+    head.addEllipse(QRectF(headLeft, top, headSize, headSize));
+    c.p.fillPath(head, edge);
+    QPainterPath headInside;
+    headInside.addEllipse(QRectF(headLeft + t, top + t, headSize - 2 * t, headSize - 2 * t));
+    c.p.fillPath(headInside, inside);
+
+    const double bodyTop = std::round(top + headSize * 0.92);
+    const QRectF bodyRect(left, bodyTop, right - left, (bottom - bodyTop) * 2);
     QPainterPath cut;
-    cut.addRect(QRectF(0, 0, c.size() * 2.0, c.at(y + h)));
-    body = body.intersected(cut);
-    c.p.fillPath(body, edge);
-    QPainterPath inner;
-    inner.addEllipse(QRectF(c.len(x) + t, c.len(bodyTop) + t, c.len(w) - 2 * t,
-                            c.len((y + h - bodyTop) * 2) - 2 * t));
+    cut.addRect(QRectF(0, 0, c.size() * 2.0, bottom));
+    QPainterPath body;
+    body.addEllipse(bodyRect);
+    c.p.fillPath(body.intersected(cut), edge);
     QPainterPath innerCut;
-    innerCut.addRect(QRectF(0, 0, c.size() * 2.0, c.at(y + h) - t));
-    c.p.fillPath(inner.intersected(innerCut), inside);
+    innerCut.addRect(QRectF(0, 0, c.size() * 2.0, bottom - t));
+    QPainterPath bodyInside;
+    bodyInside.addEllipse(bodyRect.adjusted(t, t, -t, -t));
+    c.p.fillPath(bodyInside.intersected(innerCut), inside);
 }
 
 // A green plus sign in a square of `s` grid units.
@@ -410,9 +417,12 @@ QPixmap groupIcon()
     QPixmap pm = blankPixmap(20, 16);
     QPainter p(&pm);
     Canvas c(p, 16, 16, 1);
-    drawPerson(c, 0.5, 1, 8, 10, personBackFill, personBackEdge);
-    drawPerson(c, 11.5, 1, 8, 10, personBackFill, personBackEdge);
-    drawPerson(c, 5, 3.5, 10, 12.5, personFill, personEdge);
+    // Colours of their own, so that the mark also stands out on a highlighted row.
+    const QColor backFill(0x86, 0xcc, 0x94), backEdge(0x2c, 0x72, 0x3e);
+    const QColor frontFill(0xf4, 0xa7, 0x3a), frontEdge(0x8c, 0x50, 0x06);
+    drawPerson(c, 0, 1, 8, 10, backFill, backEdge);
+    drawPerson(c, 12, 1, 8, 10, backFill, backEdge);
+    drawPerson(c, 5, 3, 10, 13, frontFill, frontEdge);
     return pm;
 }
 

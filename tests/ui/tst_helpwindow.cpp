@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QUrlQuery>
 #include <QtTest>
 
 namespace {
@@ -200,11 +201,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");      // must be visible ("" = nothing is)
         QTest::addColumn<QString>("selected");   // the word selected first
-        QTest::newRow("half-width kana finds full-width") << "ﾌｧｸｽ番号" << "ファクス番号" << "ファクス番号";
+        QTest::newRow("full-width kana finds half-width") << "ファクス番号" << "ﾌｧｸｽ番号" << "ﾌｧｸｽ番号";
+        QTest::newRow("half-width kana finds full-width") << "ﾒﾝﾊﾞｰ" << "メンバー" << "メンバー";
         QTest::newRow("hiragana finds katakana") << "めんばー" << "メンバー" << "メンバー";
         QTest::newRow("reading finds kanji") << "けんさく" << "検索" << "検索";
         QTest::newRow("full-width finds ASCII") << "ＣＳＶ" << "CSV" << "CSV";
-        QTest::newRow("inside a word") << "修復" << "検査/修復" << "検査/修復";
+        QTest::newRow("inside a word") << "修復" << "検査/修復" << "宛先表ﾌｧｲﾙの検査/修復(R)";
         QTest::newRow("no such word") << "xyzzy" << "" << "";
     }
 
@@ -315,11 +317,17 @@ private slots:
     {
         showHelp(helpContents);
         auto* browser = control<QTextBrowser>("helpBrowser");
-        for (const QString& name : {QStringLiteral("toolbar1"), QStringLiteral("toolbar10"),
-                                    QStringLiteral("group"), QStringLiteral("app")}) {
+        const QList<std::pair<QString, QSize>> pictures = {
+            {QStringLiteral("toolbar1"), QSize(24, 24)},
+            {QStringLiteral("toolbar10?size=16"), QSize(16, 16)},
+            {QStringLiteral("group"), QSize(20, 16)},
+            {QStringLiteral("app"), QSize(48, 48)},
+        };
+        for (const auto& [name, size] : pictures) {
             const QVariant v = browser->loadResource(QTextDocument::ImageResource,
                                                      QUrl(QStringLiteral("icon:") + name));
-            QVERIFY2(v.canConvert<QPixmap>() && !v.value<QPixmap>().isNull(), qPrintable(name));
+            QVERIFY2(v.canConvert<QPixmap>(), qPrintable(name));
+            QCOMPARE(v.value<QPixmap>().size(), size);
         }
         QVERIFY(!browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("icon:toolbar11"))).isValid());
     }
@@ -448,11 +456,17 @@ private slots:
         for (auto it = attr.globalMatch(html); it.hasNext();) {
             const QString link = it.next().captured(2);
             if (link.startsWith(QLatin1String("icon:"))) {
-                const QString name = link.mid(5);
+                // One of the program's pictures, at a size it is drawn for.
+                const QUrl url(link);
+                const QString name = url.path();
+                const QString size = QUrlQuery(url).queryItemValue(QStringLiteral("size"));
                 bool ok = false;
                 const int n = name.startsWith(QLatin1String("toolbar")) ? name.mid(7).toInt(&ok) : 0;
                 if (name != QLatin1String("group") && name != QLatin1String("app") && !(ok && !toolbarIcon(n).isNull()))
                     problems << link + QStringLiteral(": no such picture");
+                if (!size.isEmpty() && size != QLatin1String("16") && size != QLatin1String("24")
+                    && size != QLatin1String("32"))
+                    problems << link + QStringLiteral(": not a size the pictures are drawn for");
                 continue;
             }
             if (link.contains(QLatin1String("://")) || link.startsWith(QLatin1String("mailto:"))) {
