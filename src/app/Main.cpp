@@ -70,6 +70,7 @@ int Main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("karumio"));
     QApplication::setApplicationDisplayName(QStringLiteral("ｶﾙﾐｵ"));
     QApplication::setApplicationVersion(QStringLiteral("3.04"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("karumio"));
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && batch)
         RealDesktop::setMessagesToStderr(true);
     installJapaneseFonts();

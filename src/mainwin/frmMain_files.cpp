@@ -210,15 +210,23 @@ void frmMain::saveFILEbyNAME()
         showWriteError(1);
         return;
     }
+    // A write that fails leaves the table open with its changes: the user is told and can
+    // choose another name.
     if (fileModified <= 0) {
-        VN_closeAndFileName(saveFileName, 1);
+        if (VN_closeAndFileName(saveFileName, 1) != 0) {
+            showWriteError(1);
+            return;
+        }
         VN_closeDataBase(1);
         copyFileOver(workFileName, saveFileName);
         if (fileState == 1)
             VN_deleteDBFileName();
     } else {
         updateEditFile(1);
-        VN_closeAndFileName(saveFileName, fileState == 2 ? 1 : 0);
+        if (VN_closeAndFileName(saveFileName, fileState == 2 ? 1 : 0) != 0) {
+            showWriteError(1);
+            return;
+        }
         VN_closeDataBase(0);
     }
     clearGrid();
@@ -235,9 +243,8 @@ int16_t frmMain::currentFileClose(int16_t flag)
             if (flag == 6 && fileState == 1) {
                 if (selectSaveFile() == 0)
                     return 0;
-                if (isReadOnlyFile(saveFileName))
+                if (isReadOnlyFile(saveFileName) || VN_closeAndFileName(saveFileName, 1) != 0)
                     return 2;
-                VN_closeAndFileName(saveFileName, 1);
             }
             VN_closeDataBase(1);
         } else {
@@ -264,13 +271,15 @@ int16_t frmMain::currentFileClose(int16_t flag)
                     if (isReadOnlyFile(saveFileName))
                         return 2;
                     updateEditFile(1);
-                    VN_closeAndFileName(saveFileName, 1);
+                    if (VN_closeAndFileName(saveFileName, 1) != 0)
+                        return 2;
                     VN_closeDataBase(1);
                 } else {
                     if (isReadOnlyFile(workFileName))
                         return 2;
                     updateEditFile(1);
-                    VN_closeDataBase(0);
+                    if (VN_closeDataBase(0) != 0)
+                        return 2;
                 }
             }
         }

@@ -465,6 +465,7 @@ void frmMain::formResize()
         clearGrid();
 
     const int gridW = W - 1200;
+    gridWidthTw = gridW;
     const int gridTopPx = px(kTabTop + kGridTopInTab);
     grdMain->move(px(kGridLeft), gridTopPx);
     SSTab1->move(px(kTabLeft), px(kTabTop));
@@ -479,8 +480,7 @@ void frmMain::formResize()
                                    : int(std::lround(colWidthBase.value(i) * (double(W) / loadWidth)));
             h += w;
         }
-        grdMain->setColWidthTwips(i, w);
-        dispInfo.widths[i] = int16_t(w);   // the widths as laid out, kept in twips
+        setColWidth(i, w);
         colChars[i] = w / 93;
         if (firstResizeDone == 0) {
             colCharsFirst.resize(count + 3);
@@ -591,8 +591,7 @@ bool frmMain::queryUnload(bool fromCode)
     } else {
         // The widths as laid out, unless the user dragged a border since.
         for (int i = 0; i <= count + 1; ++i)
-            if (twipsToPixels(dispInfo.widths[i]) != grdMain->columnWidth(i))
-                dispInfo.widths[i] = int16_t(grdMain->colWidthTwips(i));
+            dispInfo.widths[i] = int16_t(colWidthTw(i));
     }
     VN_IniInfoSetDispInfo(dispInfo);
 
@@ -670,6 +669,8 @@ void frmMain::showAbout()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!grdMain || !SSPanel2)
+        return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     const bool onViewport = watched == grdMain->viewport();
     const bool onHeader = watched == grdMain->horizontalHeader();

@@ -92,10 +92,10 @@ void frmMain::dispChangeMain()
     colMap[count + 2] = 0;
 
     grdMain->centerHeader();
+    laidOutPx.fill(0, count + 2);
     for (int i = 0; i <= count + 1; ++i) {
         grdMain->setTextMatrix(0, i, colHeads[i]);
-        grdMain->setColWidthTwips(i, colWidthBase[i]);
-        dispInfo.widths[i] = int16_t(colWidthBase[i]);
+        setColWidth(i, colWidthBase[i]);
     }
 
     if (windowStateCode() != 1)
@@ -205,11 +205,7 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
     const int count = dispInfo.count;
     int bytes[10] = {};
     for (int l = 1; l <= count; ++l)
-        bytes[l] = dispInfo.widths[l] / 93;
-    // A border the user dragged counts with the width it has now.
-    for (int l = 1; l <= count; ++l)
-        if (twipsToPixels(dispInfo.widths[l]) != grdMain->columnWidth(l))
-            bytes[l] = grdMain->colWidthTwips(l) / 93;
+        bytes[l] = colWidthTw(l) / 93;
 
     setSelectMenu(0);
     if (fileState == 0)
@@ -231,6 +227,7 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
             grdMain->setCellPicture(row, 0, groupPicture);
         }
     }
+    fitLastColumn();
     grdMain->setUpdatesEnabled(true);
     grdMain->setCurrentCell(grdMain->row(), count + 1);
     listCount = int16_t(listMain.size());
@@ -248,7 +245,7 @@ void frmMain::sortPrintData(int16_t tagNo, int16_t mode)
     const int count = dispInfo.count;
     int bytes[10] = {};
     for (int l = 1; l <= count; ++l)
-        bytes[l] = grdMain->colWidthTwips(l) / 93;
+        bytes[l] = colWidthTw(l) / 93;
     listTag(tagNo, bytes);
     lastListIdx = int16_t(listMain.size() - 1);
     listCount = int16_t(listMain.size());
@@ -471,15 +468,15 @@ void frmMain::onGridMouseRelease(QMouseEvent* e)
     // The user may have dragged a column border: the last item column takes the rest, and a
     // column whose byte width changed lists the tab again.
     bool changed = false;
-    const int gridW = grdMain->widthTwips();
     int h = 0;
     for (int i = 0; i < count; ++i)
-        h += grdMain->colWidthTwips(i);
-    if (gridW > h && twipsToPixels(gridW - h) != grdMain->columnWidth(count)) {
-        grdMain->setColWidthTwips(count, gridW - h);
+        h += colWidthTw(i);
+    if (gridWidthTw > h && colWidthTw(count) != gridWidthTw - h) {
+        setColWidth(count, gridWidthTw - h);
+        fitLastColumn();
     }
     for (int i = 0; i <= count + 1 && i < colChars.size(); ++i) {
-        const int chars = grdMain->colWidthTwips(i) / 93;
+        const int chars = colWidthTw(i) / 93;
         if (chars != colChars[i]) {
             colChars[i] = chars;
             changed = true;
@@ -532,6 +529,32 @@ void frmMain::onGridDoubleClick(QMouseEvent*)
         }
     }
     mouseDownY = 0;
+}
+
+int frmMain::colWidthTw(int i) const
+{
+    if (i < 0 || i >= laidOutPx.size())
+        return 0;
+    if (grdMain->columnWidth(i) == laidOutPx[i])
+        return dispInfo.widths[i];
+    return grdMain->colWidthTwips(i);
+}
+
+void frmMain::setColWidth(int i, int twips)
+{
+    if (i < 0 || i >= laidOutPx.size())
+        return;
+    dispInfo.widths[i] = int16_t(twips);
+    grdMain->setColWidthTwips(i, twips);
+    laidOutPx[i] = grdMain->columnWidth(i);
+}
+
+void frmMain::fitLastColumn()
+{
+    const int count = dispInfo.count;
+    // Only a column as the layout left it is fitted; a border the user dragged stays put.
+    if (count < laidOutPx.size() && grdMain->columnWidth(count) == laidOutPx[count])
+        laidOutPx[count] = grdMain->fitColumnToWidth(count);
 }
 
 int frmMain::gridY(QMouseEvent* e) const

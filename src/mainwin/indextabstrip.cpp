@@ -48,8 +48,12 @@ QRect IndexTabStrip::tabRect(int tab) const
     const int margin = 2;
     const int w = width() - 2 * margin;
     if (tab < kFrontTabs) {
-        const int left = margin + w * tab / kFrontTabs;
-        const int right = margin + w * (tab + 1) / kFrontTabs;
+        // The kana tabs share the row evenly; "A-Z／数字" takes the width of two and a half.
+        const int units = 2 * (kFrontTabs - 1) + 5;
+        const int from = 2 * tab;
+        const int to = tab == kFrontTabs - 1 ? units : 2 * (tab + 1);
+        const int left = margin + w * from / units;
+        const int right = margin + w * to / units;
         return QRect(left, h, right - left, h);
     }
     const int k = tab - kFrontTabs;
