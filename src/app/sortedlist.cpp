@@ -4,7 +4,10 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -41,30 +44,55 @@ QByteArray sortKey(const QString& s)
 
 } // namespace
 
+QByteArray SortedList::keyOf(const QString& text)
+{
+    // Keys of readings are kept between listings: a tab is listed again on every click, resize
+    // and edit, and readings seldom change.
+    static QHash<QString, QByteArray> cache;
+    auto it = cache.constFind(text);
+    if (it == cache.constEnd()) {
+        if (cache.size() > 50000)
+            cache.clear();
+        it = cache.insert(text, sortKey(text));
+    }
+    return *it;
+}
+
 void SortedList::add(const QStringList& keyFields, int16_t idx, const QString& line)
 {
     Entry e;
-    e.keys.reserve(keyFields.size());
-    for (const QString& f : keyFields)
-        e.keys.push_back(sortKey(f));
+    if (!keyFields.isEmpty())
+        e.firstKey = keyOf(keyFields.first());
     e.fields = keyFields;
     e.idx = idx;
     e.line = line;
     entries_.push_back(std::move(e));
 }
 
+void SortedList::addWithKey(const QByteArray& firstKey, const QStringList& keyFields, int16_t idx)
+{
+    Entry e;
+    e.firstKey = firstKey;
+    e.fields = keyFields;
+    e.idx = idx;
+    entries_.push_back(std::move(e));
+}
+
 void SortedList::sort()
 {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        const qsizetype n = std::min(a.keys.size(), b.keys.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const int c = std::strcmp(a.keys[i].constData(), b.keys[i].constData());
+        const int first = std::strcmp(a.firstKey.constData(), b.firstKey.constData());
+        if (first != 0)
+            return first < 0;
+        const qsizetype n = std::min(a.fields.size(), b.fields.size());
+        for (qsizetype i = 1; i < n; ++i) {
+            const int c = collate(a.fields[i], b.fields[i]);
             if (c != 0)
                 return c < 0;
         }
-        if (a.keys.size() != b.keys.size())
-            return a.keys.size() < b.keys.size();
-        for (qsizetype i = 0; i < a.fields.size(); ++i) {
+        if (a.fields.size() != b.fields.size())
+            return a.fields.size() < b.fields.size();
+        for (qsizetype i = 0; i < n; ++i) {
             const int c = QString::compare(a.fields[i], b.fields[i], Qt::CaseSensitive);
             if (c != 0)
                 return c < 0;

@@ -14,6 +14,10 @@ class SortedList {
 public:
     // Adds an entry ordered by keyFields; `line` is what the caller reads back.
     void add(const QStringList& keyFields, int16_t idx, const QString& line);
+    // Adds an entry whose first field's collation key (keyOf) the caller already has.
+    void addWithKey(const QByteArray& firstKey, const QStringList& keyFields, int16_t idx);
+    // The collation key of a text, as the order uses it for the first field.
+    static QByteArray keyOf(const QString& text);
     // Sorts the entries added so far.
     void sort();
     void clear();
@@ -21,6 +25,7 @@ public:
     qsizetype size() const { return entries_.size(); }
     bool isEmpty() const { return entries_.isEmpty(); }
     const QString& line(qsizetype i) const { return entries_[i].line; }
+    const QStringList& fields(qsizetype i) const { return entries_[i].fields; }
     int16_t idx(qsizetype i) const { return entries_[i].idx; }
     QStringList lines() const;
 
@@ -32,7 +37,7 @@ public:
 
 private:
     struct Entry {
-        QVector<QByteArray> keys;
+        QByteArray firstKey;   // collation key of the first field; the others compare on ties
         QStringList fields;
         int16_t idx;
         QString line;

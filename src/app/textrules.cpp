@@ -5,34 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <array>
 #include <cstring>
 
 namespace {
-
-constexpr int16_t kUnknown = 0x7FFF;   // no code page 932 code is positive above 255
-
-// Codes of the BMP characters, filled on first use of each character: the list and the
-// entry windows measure texts on every keystroke and for every cell.
-int16_t bmpCode(char16_t u)
-{
-    static std::array<int16_t, 65536> table = [] {
-        std::array<int16_t, 65536> t;
-        t.fill(kUnknown);
-        return t;
-    }();
-    int16_t& c = table[u];
-    if (c == kUnknown) {
-        const QByteArray b = toSjis(QString(QChar(u)));
-        if (b.size() == 1)
-            c = int16_t(uint8_t(b[0]));
-        else if (b.size() == 2)
-            c = int16_t(uint16_t((uint8_t(b[0]) << 8) | uint8_t(b[1])));
-        else
-            c = '?';
-    }
-    return c;
-}
 
 // One character of a text: where it starts, how many UTF-16 units it takes (a surrogate pair
 // is one character, which code page 932 cannot hold) and its code.
@@ -47,7 +22,7 @@ Char charAt(const QString& text, qsizetype pos)
     const char16_t u = text.at(pos).unicode();
     if (QChar::isHighSurrogate(u) && pos + 1 < text.size() && text.at(pos + 1).isLowSurrogate())
         return {pos, 2, int16_t('?')};
-    return {pos, 1, bmpCode(u)};
+    return {pos, 1, sjisCode(u)};
 }
 
 bool fullWidthCode(int16_t c)
@@ -140,8 +115,24 @@ int16_t getWrapPos(const QString& text, int lineBytes)
 
 int16_t getFitLength(const QString& text, int maxBytes)
 {
+    // A one-line text within the width fits whole; the list cuts thousands of cells this way.
+    if (maxBytes < 80) {
+        int width = 0;
+        bool plain = true;
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u == '\r' || u == '\n' || QChar::isSurrogate(u)) {
+                plain = false;
+                break;
+            }
+            width += fullWidthCode(sjisCode(u)) ? 2 : 1;
+        }
+        if (plain && width <= maxBytes)
+            return int16_t(text.size());
+    }
+    // The soft wrap of a 40-byte line counts only for widths of 80 and more.
     int wrap = 0;
-    if (!text.contains(QLatin1Char('\r')))
+    if (maxBytes >= 80 && !text.contains(QLatin1Char('\r')))
         wrap = getWrapPos(text, 40);
     int total = 0;
     int line2 = -1;

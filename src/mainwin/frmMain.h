@@ -5,8 +5,11 @@
 // enabling) and frmMain_edit.cpp (edit and register commands).
 #pragma once
 
+#include "app/sortedlist.h"
 #include "store/records.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -51,6 +54,8 @@ public:
     void selectRows(int sel, int fromRow, int toRow);
     void dragSelect(int y);
     int16_t listCountValue() const { return listCount; }
+    // Drops the rows kept from earlier listings, so that the next listing decodes every entry.
+    void forgetListedRows() { rowCache.clear(); }
     int16_t lastListIdxValue() const { return lastListIdx; }
 
     // ---- States ----
@@ -134,7 +139,7 @@ private:
     // list
     void readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail,
                        QString& memo);
-    void listTag(int16_t tagNo, const int* bytesPerColumn);
+    SortedList listTag(int16_t tagNo, const int* bytesPerColumn);
     void onTabClicked(int tab);
     void onGridMousePress(QMouseEvent* e);
     void onGridMouseMove(QMouseEvent* e);
@@ -216,6 +221,15 @@ private:
     QVector<int> laidOutTw;        // the same widths in twips
     int gridWidthTw = 0;
     QVector<QString> colHeads;
+    struct RowCacheEntry {
+        IndexList entry;      // the texts the row was made from
+        IndexList member;     // a group's first member, when it was read
+        bool memberRead;
+        QStringList fields;   // the reading and the column texts, cut to the columns
+        QByteArray sortKey;   // collation key of the reading
+    };
+    QHash<int16_t, RowCacheEntry> rowCache;
+    QByteArray rowCacheLayout;    // item codes and byte widths the cached rows were cut for
     QVector<int> colMap;
 
     // files

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -40,7 +41,12 @@ int colWeight(int code)
 // The index number as a list field: decimal with a leading blank.
 QString idxText(int16_t idx)
 {
-    return QStringLiteral(" %1").arg(idx);
+    // The texts are made once per number: every listing shows them again.
+    static QHash<int16_t, QString> texts;
+    auto it = texts.constFind(idx);
+    if (it == texts.constEnd())
+        it = texts.insert(idx, QLatin1Char(' ') + QString::number(idx));
+    return *it;
 }
 
 bool isGroupOrSearchState(int s)
@@ -105,45 +111,70 @@ void frmMain::dispChangeMain()
 
 // ---- listing a tag -------------------------------------------------------------------------------
 
-void frmMain::readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail, QString& memo)
+// The first member of a group as a list entry; false when the group has none or it cannot be
+// read.
+static bool readFirstMember(int16_t idx, IndexList& member)
 {
-    dept.clear();
-    fax.clear();
-    tel.clear();
-    mail.clear();
-    memo.clear();
+    bool read = false;
     if (VN_openGroup(idx) == 0) {
         GroupRecord grp = {};
         if (VN_readGroupData(grp) == 0 && grp.memberCount > 0) {
-            IndexList member = {};
-            if (VN_readGroupMember(member) == 0) {
-                dept = fieldToStr(member.busho);
-                fax = fieldToStr(member.faxNo);
-                tel = fieldToStr(member.telNo);
-                mail = fieldToStr(member.email);
-                memo = fieldToStr(member.memo);
-            }
+            member = {};
+            read = VN_readGroupMember(member) == 0;
         }
     }
     VN_closeGroup();
+    return read;
 }
 
-// Reads the entries of one tag into listMain, sorted; bytes[l] is the byte width of item
-// column l. Shows the store's errors.
-void frmMain::listTag(int16_t tagNo, const int* bytes)
+void frmMain::readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail, QString& memo)
 {
-    listMain.clear();
+    IndexList member = {};
+    if (readFirstMember(idx, member)) {
+        dept = fieldToStr(member.busho);
+        fax = fieldToStr(member.faxNo);
+        tel = fieldToStr(member.telNo);
+        mail = fieldToStr(member.email);
+        memo = fieldToStr(member.memo);
+    } else {
+        dept.clear();
+        fax.clear();
+        tel.clear();
+        mail.clear();
+        memo.clear();
+    }
+}
+
+namespace {
+
+// True when two list entries hold the same texts.
+bool sameTexts(const IndexList& a, const IndexList& b)
+{
+    return fieldsEqual(a.name, b.name, sizeof a.name) && fieldsEqual(a.yomi, b.yomi, sizeof a.yomi)
+        && fieldsEqual(a.busho, b.busho, sizeof a.busho) && fieldsEqual(a.faxNo, b.faxNo, sizeof a.faxNo)
+        && fieldsEqual(a.telNo, b.telNo, sizeof a.telNo) && fieldsEqual(a.email, b.email, sizeof a.email)
+        && fieldsEqual(a.memo, b.memo, sizeof a.memo);
+}
+
+} // namespace
+
+// Reads the entries of one tag, sorted; bytes[l] is the byte width of item column l. Each
+// entry's fields are the reading and the column texts, cut to their columns. Shows the store's
+// errors.
+SortedList frmMain::listTag(int16_t tagNo, const int* bytes)
+{
+    SortedList sorted;
     const int count = dispInfo.count;
     const int16_t tag = tagCodes[tagNo];
     if (VN_openTag(tag) != 0) {
         showErrMsg(1, QStringLiteral("タグＯＰＥＮエラー"));
-        return;
+        return sorted;
     }
     int16_t n = 0;
     if (VN_readTagWeightCount(tag, n) != 0) {
         showErrMsg(1, QStringLiteral("個数がよみだせません"));
         VN_closeTag();
-        return;
+        return sorted;
     }
 
     // Entries cut or deleted from the list but not yet carried out stay hidden.
@@ -151,7 +182,20 @@ void frmMain::listTag(int16_t tagNo, const int* bytes)
     if (clipInfo.clipSource == 1 && (clipInfo.clipMode == 1 || clipInfo.clipMode == 7))
         hidden = clipInfo.clipIdxList.mid(0, clipInfo.clipDelCount);
 
-    SortedList sorted;
+    // A row's texts follow from the entry's texts (a group's from its first member's too) and
+    // the columns. Rows listed before with the same texts and columns are taken as they were,
+    // so listing a tab again costs little more than filling the grid.
+    QByteArray layout;
+    bool membersShown = false;
+    for (int l = 1; l <= count; ++l) {
+        layout += QByteArray::number(dispInfo.codes[l - 1]) + ':' + QByteArray::number(bytes[l]) + ',';
+        membersShown = membersShown || (dispInfo.codes[l - 1] >= 4 && dispInfo.codes[l - 1] <= 8);
+    }
+    if (layout != rowCacheLayout) {
+        rowCache.clear();
+        rowCacheLayout = layout;
+    }
+
     QStringList fields;
     for (int16_t k = 0; k < n; ++k) {
         for (char* f : {listBuffer.name, listBuffer.yomi, listBuffer.busho, listBuffer.faxNo,
@@ -163,42 +207,43 @@ void frmMain::listTag(int16_t tagNo, const int* bytes)
         if (hidden.contains(idx))
             continue;
         const bool group = isGroupIdx(idx);
+        IndexList member = {};
+        const bool memberRead = group && membersShown && readFirstMember(idx, member);
+
+        auto cached = rowCache.constFind(idx);
+        if (cached != rowCache.constEnd() && cached->memberRead == memberRead
+            && sameTexts(cached->entry, listBuffer) && (!memberRead || sameTexts(cached->member, member))) {
+            sorted.addWithKey(cached->sortKey, cached->fields, idx);
+            continue;
+        }
+
         const QString name = fieldToStr(listBuffer.name);
         const QString yomi = fieldToStr(listBuffer.yomi);
-        QString dept, fax, tel, mail, memo;
-        bool groupColsRead = false;
-
+        const IndexList& texts = group ? member : listBuffer;
         fields.clear();
         fields << yomi;
-        QString line = yomi + QLatin1Char('\t');
         for (int l = 1; l <= count; ++l) {
-            const int code = dispInfo.codes[l - 1];
-            if (group && !groupColsRead && code >= 4 && code <= 8) {
-                readGroupCols(idx, dept, fax, tel, mail, memo);
-                groupColsRead = true;
-            }
             QString text;
-            switch (code) {
+            switch (dispInfo.codes[l - 1]) {
             case 2: text = name; break;
             case 3: text = yomi; break;
-            case 4: text = group ? dept : fieldToStr(listBuffer.busho); break;
-            case 5: text = group ? fax : fieldToStr(listBuffer.faxNo); break;
-            case 6: text = group ? tel : fieldToStr(listBuffer.telNo); break;
-            case 7: text = group ? mail : fieldToStr(listBuffer.email); break;
-            case 8: text = group ? memo : fieldToStr(listBuffer.memo); break;
+            case 4: text = fieldToStr(texts.busho); break;
+            case 5: text = fieldToStr(texts.faxNo); break;
+            case 6: text = fieldToStr(texts.telNo); break;
+            case 7: text = fieldToStr(texts.email); break;
+            case 8: text = fieldToStr(texts.memo); break;
             default: continue;
             }
             text.truncate(getFitLength(text, bytes[l]));
             fields << text;
-            line += text + QLatin1Char('\t');
         }
-        line += idxText(idx) + QLatin1Char('\t') + (group ? QStringLiteral("G") : QStringLiteral(" "))
-            + QLatin1Char('\t');
-        sorted.add(fields, idx, line);
+        const QByteArray key = SortedList::keyOf(yomi);
+        rowCache.insert(idx, RowCacheEntry{listBuffer, member, memberRead, fields, key});
+        sorted.addWithKey(key, fields, idx);
     }
     VN_closeTag();
     sorted.sort();
-    listMain = sorted.lines();
+    return sorted;
 }
 
 void frmMain::dispTag(int16_t tagNo, int16_t mode)
@@ -212,26 +257,31 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
     if (fileState == 0)
         return;
     clearGrid();
-    listTag(tagNo, bytes);
+    const SortedList sorted = listTag(tagNo, bytes);
 
+    // Field k of a line goes to column colMap(k): the column texts, the index number, and the
+    // mark into column 0, where a group's "G" becomes the group picture.
     grdMain->setUpdatesEnabled(false);
-    if (listMain.size() + 1 > grdMain->rows())
-        grdMain->setRows(int(listMain.size()) + 1);
+    const int lines = int(sorted.size());
+    if (lines + 1 > grdMain->rows())
+        grdMain->setRows(lines + 1);
     const QPixmap groupPicture = groupIcon();
-    for (qsizetype j = 0; j < listMain.size(); ++j) {
-        const QStringList f = listMain[j].split(QLatin1Char('\t'));
-        const int row = int(j) + 1;
-        for (int k = 1; k <= count + 2 && k < f.size(); ++k)
+    for (int j = 0; j < lines; ++j) {
+        const QStringList& f = sorted.fields(j);
+        const int row = j + 1;
+        for (int k = 1; k <= count && k < f.size(); ++k)
             grdMain->setTextMatrix(row, colMap[k], f[k]);
-        if (grdMain->textMatrix(row, 0) == QLatin1String("G")) {
-            grdMain->setTextMatrix(row, 0, QString());
-            grdMain->setCellPicture(row, 0, groupPicture);
-        }
+        const int16_t idx = sorted.idx(j);
+        grdMain->setTextMatrix(row, colMap[count + 1], idxText(idx));
+        if (isGroupIdx(idx))
+            grdMain->setCellPicture(row, colMap[count + 2], groupPicture);
+        else
+            grdMain->setTextMatrix(row, colMap[count + 2], QStringLiteral(" "));
     }
     fitLastColumn();
     grdMain->setUpdatesEnabled(true);
     grdMain->setCurrentCell(grdMain->row(), count + 1);
-    listCount = int16_t(listMain.size());
+    listCount = int16_t(lines);
     listMain.clear();
 
     if (mode > 0) {
@@ -247,7 +297,16 @@ void frmMain::sortPrintData(int16_t tagNo, int16_t mode)
     int bytes[10] = {};
     for (int l = 1; l <= count; ++l)
         bytes[l] = colWidthTw(l) / 93;
-    listTag(tagNo, bytes);
+    // The list lines: reading, the column texts, the index number and the mark, each followed
+    // by a tab.
+    const SortedList sorted = listTag(tagNo, bytes);
+    listMain.clear();
+    for (qsizetype j = 0; j < sorted.size(); ++j) {
+        const int16_t idx = sorted.idx(j);
+        listMain << sorted.fields(j).join(QLatin1Char('\t')) + QLatin1Char('\t') + idxText(idx)
+                + QLatin1Char('\t') + (isGroupIdx(idx) ? QStringLiteral("G") : QStringLiteral(" "))
+                + QLatin1Char('\t');
+    }
     lastListIdx = int16_t(listMain.size() - 1);
     listCount = int16_t(listMain.size());
     if (mode == 0) {

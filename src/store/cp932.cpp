@@ -4,7 +4,9 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/ucnv_cb.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <stdexcept>
 
@@ -68,7 +70,9 @@ UConverter* converter()
 
 } // namespace
 
-QByteArray toSjis(const QString& text)
+namespace {
+
+QByteArray icuEncode(const QString& text)
 {
     if (text.isEmpty())
         return {};
@@ -88,7 +92,7 @@ QByteArray toSjis(const QString& text)
     return out;
 }
 
-QString fromSjis(const char* bytes, std::size_t length)
+QString icuDecode(const char* bytes, std::size_t length)
 {
     if (length == 0)
         return {};
@@ -104,6 +108,117 @@ QString fromSjis(const char* bytes, std::size_t length)
     out.resize(n);
     for (QChar& c : out)
         c = QChar(fixControlChar(c.unicode()));
+    return out;
+}
+
+bool isLeadByte(uint8_t b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// What every byte and byte pair decodes to, taken once from ICU, so that the lists, which decode
+// thousands of fields at a time, need no converter call. 0 marks a sequence that the table does
+// not hold; those go through ICU.
+struct DecodeTable {
+    char16_t single[256] = {};
+    std::vector<char16_t> pairs;   // (lead - 0x80) * 256 + trail
+
+    DecodeTable()
+    {
+        pairs.assign(128 * 256, 0);
+        for (int b = 0; b < 256; ++b) {
+            if (b == 0 || isLeadByte(uint8_t(b)))
+                continue;
+            const char c = char(b);
+            const QString u = icuDecode(&c, 1);
+            if (u.size() == 1 && u.at(0) != QChar(0xFFFD))
+                single[b] = u.at(0).unicode();
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isLeadByte(uint8_t(lead)))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                const QString u = icuDecode(pair, 2);
+                if (u.size() == 1 && u.at(0) != QChar(0xFFFD) && u.at(0) != QChar(0x1A))
+                    pairs[(lead - 0x80) * 256 + trail] = u.at(0).unicode();
+            }
+        }
+    }
+};
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table;
+    return table;
+}
+
+} // namespace
+
+namespace cp932detail {
+
+int32_t codeTable[65536] = {};
+
+int16_t fillCode(char16_t u)
+{
+    const QByteArray b = icuEncode(QString(QChar(u)));
+    int16_t c = '?';
+    if (b.size() == 1)
+        c = int16_t(uint8_t(b[0]));
+    else if (b.size() == 2)
+        c = int16_t(uint16_t((uint8_t(b[0]) << 8) | uint8_t(b[1])));
+    codeTable[u] = int32_t(c) + 0x10000;
+    return c;
+}
+
+} // namespace cp932detail
+
+QByteArray toSjis(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        const int16_t code = sjisCode(u);
+        if (code >= 0 && code <= 255) {
+            out += char(code);
+        } else {
+            out += char(uint16_t(code) >> 8);
+            out += char(uint16_t(code) & 0xFF);
+        }
+    }
+    return out;
+}
+
+QString fromSjis(const char* bytes, std::size_t length)
+{
+    if (length == 0)
+        return {};
+    const DecodeTable& t = decodeTable();
+    QString out(qsizetype(length), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        char16_t u = 0;
+        if (isLeadByte(b)) {
+            if (i + 1 < length) {
+                u = t.pairs[(b - 0x80) * 256 + uint8_t(bytes[i + 1])];
+                ++i;
+            }
+        } else {
+            u = b == 0 ? u'\0' : t.single[b];
+        }
+        if (u == 0 && b != 0)
+            return icuDecode(bytes, length);   // a sequence the table does not hold
+        d[n++] = u;
+    }
+    out.truncate(n);
     return out;
 }
 

@@ -6,8 +6,23 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 
 QByteArray toSjis(const QString& text);
+namespace cp932detail {
+// Codes of the UTF-16 units taken so far, each stored as code + 0x10000 (0: not taken yet).
+extern int32_t codeTable[65536];
+int16_t fillCode(char16_t u);
+} // namespace cp932detail
+
+// The code of one UTF-16 unit in code page 932: 0..255 for a single byte, lead * 256 + trail
+// read as a signed 16-bit number for a double-byte character, "?" (63) when it has none.
+// Measuring texts asks for it for every character, so it is a table lookup once known.
+inline int16_t sjisCode(char16_t u)
+{
+    const int32_t v = cp932detail::codeTable[u];
+    return v != 0 ? int16_t(v - 0x10000) : cp932detail::fillCode(u);
+}
 QString fromSjis(const char* bytes, std::size_t length);
 inline QString fromSjis(const QByteArray& bytes) { return fromSjis(bytes.constData(), std::size_t(bytes.size())); }
 

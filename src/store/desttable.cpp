@@ -311,6 +311,7 @@ bool DestTable::fillIndexList(int idx, IndexList& entry) const
 std::vector<int16_t> DestTable::entriesOfTag(int tag) const
 {
     std::vector<int16_t> found;
+    found.reserve(std::size_t(kojinCount_ + groupCount_));
     const bool favorites = tag >= kTagFavoritesStep;
     const int okonomiNo = tag / kTagFavoritesStep;
     for (int i = 1; i <= kMaxKojin; ++i) {

@@ -144,6 +144,10 @@ QString FlexGrid::textMatrix(int r, int c) const
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
+    if (r >= 1 && r <= rowCount() && c >= 0 && c < columnCount() && !item(r - 1, c)) {
+        setItem(r - 1, c, new QTableWidgetItem(text));
+        return;
+    }
     if (QTableWidgetItem* it = itemAt(r, c, true)) {
         it->setText(text);
         if (r > 0 && it->data(Qt::DecorationRole).isValid())

@@ -189,6 +189,25 @@ private slots:
         QVERIFY(m->grid()->textMatrix(1, 1).size() > before.size());
     }
 
+    void changedEntriesShowTheirNewTexts()
+    {
+        int16_t person = 0;
+        frmMain* m = openWith([&] {
+            person = addKojin({QStringLiteral("甲"), QStringLiteral("あ1"), QStringLiteral("03-1"), QString()});
+            addGroup(QStringLiteral("会"), QStringLiteral("あ2"), {person});
+        });
+        QCOMPARE(column(2), (QStringList{"03-1", "03-1"}));
+        // The entry changes in the table; the group shows its first member's new number too.
+        KojinRecord r;
+        QCOMPARE(int(VN_readKojin(r, person)), 0);
+        strToField(QStringLiteral("乙"), r.name);
+        strToField(QStringLiteral("06-2"), r.faxNo);
+        VN_writeKojin(r, person, -1);
+        m->dispTag(0, 1);
+        QCOMPARE(column(1), (QStringList{"乙", "会"}));
+        QCOMPARE(column(2), (QStringList{"06-2", "06-2"}));
+    }
+
     void pendingCutHidesEntries()
     {
         int16_t hiddenIdx = 0;

@@ -1,0 +1,121 @@
+// Listing a tab of 1024 entries (dispTag) next to filling the same grid with the same texts
+// already sorted. Prints the median of repeated runs of each, in milliseconds.
+//   bench_disptag [runs]
+#include "app/globals.h"
+#include "app/textrules.h"
+#include "mainwin/frmMain.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/flexgrid.h"
+#include "ui/icons.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void fillTable()
+{
+    // 1024 individuals on tab あ with realistic texts, and every entry's reading distinct.
+    const char* const kana[] = {"あ", "い", "う", "え", "お"};
+    for (int i = 0; i < 1024; ++i) {
+        KojinRecord r;
+        std::memset(&r, 0, sizeof r);
+        clearKojinRec(r);
+        strToField(QStringLiteral("宛先 %1 株式会社 営業部").arg(i), r.name);
+        strToField(QString::fromUtf8(kana[i % 5]) + QStringLiteral("さき%1").arg(1023 - i, 4, 10, QLatin1Char('0')), r.yomi);
+        strToField(QStringLiteral("03-%1-%2").arg(1000 + i).arg(9999 - i), r.faxNo);
+        strToField(QStringLiteral("第%1営業部\r\n第二課").arg(i % 17), r.busho);
+        strToField(QStringLiteral("03-5%1").arg(i, 7, 10, QLatin1Char('0')), r.telNo);
+        VN_writeKojin(r, 0, -1);
+    }
+}
+
+// Fills the grid with texts already sorted: the reference that listing is measured against.
+void __attribute__((noinline)) fillSorted(frmMain& main, FlexGrid* grid, const std::vector<QStringList>& texts)
+{
+    const int rows = int(texts.size());
+    const int cols = grid->cols();
+    main.clearGrid();
+    grid->setUpdatesEnabled(false);
+    grid->setRows(rows + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            grid->setTextMatrix(r + 1, c, texts[r][c]);
+    grid->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 21;
+
+    ScriptedDesktop quiet;
+    setDesktopBackend(&quiet);
+    const QString path = dir.filePath(QStringLiteral("full.mrv"));
+    VN_createDataBase(path);
+    fillTable();
+    VN_closeDataBase(0);
+
+    resetGlobals();
+    cmdArgs = QStringList{QStringLiteral("bench"), path};
+    frmMain main;
+    main.formLoad();
+    FlexGrid* grid = main.grid();
+
+    // The texts dispTag shows, taken once, already sorted.
+    main.dispTag(0, 1);
+    const int rows = main.listCountValue();
+    const int cols = grid->cols();
+    std::vector<QStringList> texts(rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            texts[r] << grid->textMatrix(r + 1, c);
+
+    // Each is run on its own, one batch after the other, so that neither pays for the
+    // memory the other leaves behind.
+    std::vector<double> listing, filling, firstListing;
+    QElapsedTimer t;
+    for (int i = 0; i < runs; ++i) {
+        main.forgetListedRows();
+        t.start();
+        main.dispTag(0, 1);
+        firstListing.push_back(t.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < runs; ++i) {
+        t.start();
+        main.dispTag(0, 1);
+        listing.push_back(t.nsecsElapsed() / 1e6);
+    }
+    for (int i = 0; i < runs; ++i) {
+        t.start();
+        fillSorted(main, grid, texts);
+        filling.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("entries listed:            %d\n", rows);
+    std::printf("dispTag, rows not listed before:  %8.2f ms (median of %d)\n", median(firstListing), runs);
+    std::printf("dispTag (read, cut, sort, fill): %8.2f ms (median of %d)\n", median(listing), runs);
+    std::printf("fill the same sorted texts:      %8.2f ms (median of %d)\n", median(filling), runs);
+    std::printf("ratio:                           %8.2f\n", median(listing) / median(filling));
+    std::printf("ratio, rows not listed before:   %8.2f\n", median(firstListing) / median(filling));
+    setDesktopBackend(nullptr);
+    return 0;
+}
