@@ -317,6 +317,9 @@ private slots:
         QTest::newRow("tail crossing 40 bytes gets a real break")
             << rep(FW, 15) + rep(a, 10) << 25 << QStringLiteral("k")
             << rep(FW, 15) + CRLF + rep(a, 10) + QStringLiteral("k") << 28 << false << false;
+        QTest::newRow("letter typed in front of the tail goes to line 2 with the caret")
+            << rep(FW, 15) + rep(a, 10) << 15 << QStringLiteral("b")
+            << rep(FW, 15) + CRLF + QStringLiteral("b") + rep(a, 10) << 18 << false << false;
         QTest::newRow("full line 1 refuses half-width")
             << rep(FW, 20) + CRLF + QStringLiteral("x") << 20 << a << rep(FW, 20) + CRLF + QStringLiteral("x") << 20 << true << false;
         QTest::newRow("line 1 at 39 refuses full-width")
