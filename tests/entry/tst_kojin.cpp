@@ -222,6 +222,29 @@ private slots:
 
     // ---- Typing -----------------------------------------------------------------------------
 
+    void isLegalFaxNumber_data()
+    {
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<bool>("legal");
+        QTest::newRow("blank (32)") << " " << true;
+        QTest::newRow("tilde (126)") << "~" << true;
+        QTest::newRow("only the first character counts") << "1[" << true;
+        QTest::newRow("[") << "[" << false;
+        QTest::newRow("]") << "]" << false;
+        QTest::newRow("DEL (127)") << "\x7f" << false;
+        QTest::newRow("tab") << "\t" << false;
+        QTest::newRow("full-width digit") << QStringLiteral("１") << false;
+        QTest::newRow("half-width kana") << QStringLiteral("ｱ") << false;
+        QTest::newRow("yen sign") << QStringLiteral("¥") << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void isLegalFaxNumber()
+    {
+        QFETCH(QString, ch);
+        QFETCH(bool, legal);
+        QCOMPARE(frmKojin::IsLegalFaxNumber(ch), legal);
+    }
+
     void singleLineKeys_data()
     {
         QTest::addColumn<int>("field");
