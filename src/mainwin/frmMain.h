@@ -213,6 +213,7 @@ private:
     int16_t lastListIdx = 0;
     DispInfo dispInfo = {};
     QVector<int> laidOutPx;        // pixel width of each column as the layout set it
+    QVector<int> laidOutTw;        // the same widths in twips
     int gridWidthTw = 0;
     QVector<QString> colHeads;
     QVector<int> colMap;

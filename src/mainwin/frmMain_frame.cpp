@@ -707,9 +707,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
     }
-    if ((watched == central || watched == SSTab1) && type == QEvent::MouseMove)
+    // Moving over the window's own background or the tab strip hides the tooltip; a move that
+    // a control passed on to its parent does not count.
+    if (watched == SSTab1 && type == QEvent::MouseMove)
         hideTooltip();
-    if (watched == central && type == QEvent::MouseButtonRelease)
+    if (watched == central && type == QEvent::MouseMove
+        && !central->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        hideTooltip();
+    if (watched == central && type == QEvent::MouseButtonRelease
+        && !central->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
         onTabStripMouseRelease(static_cast<QMouseEvent*>(event)->button());
     return QMainWindow::eventFilter(watched, event);
 }

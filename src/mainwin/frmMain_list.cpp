@@ -93,6 +93,7 @@ void frmMain::dispChangeMain()
 
     grdMain->centerHeader();
     laidOutPx.fill(0, count + 2);
+    laidOutTw.fill(0, count + 2);
     for (int i = 0; i <= count + 1; ++i) {
         grdMain->setTextMatrix(0, i, colHeads[i]);
         setColWidth(i, colWidthBase[i]);
@@ -536,7 +537,7 @@ int frmMain::colWidthTw(int i) const
     if (i < 0 || i >= laidOutPx.size())
         return 0;
     if (grdMain->columnWidth(i) == laidOutPx[i])
-        return dispInfo.widths[i];
+        return laidOutTw[i];
     return grdMain->colWidthTwips(i);
 }
 
@@ -544,7 +545,7 @@ void frmMain::setColWidth(int i, int twips)
 {
     if (i < 0 || i >= laidOutPx.size())
         return;
-    dispInfo.widths[i] = int16_t(twips);
+    laidOutTw[i] = twips;
     grdMain->setColWidthTwips(i, twips);
     laidOutPx[i] = grdMain->columnWidth(i);
 }
