@@ -1,22 +1,233 @@
 #include "entry/frmKojin.h"
 
 #include "app/globals.h"
+#include "app/textrules.h"
+#include "entry/frmDoho.h"
+#include "entry/frmPbox.h"
+#include "mainwin/frmMain.h"
+#include "store/cp932.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/fieldrules.h"
+#include "ui/flexgrid.h"
+#include "ui/fonts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
 namespace {
+
 frmKojin* current = nullptr;
+
+constexpr int kDeptLineBytes = 40;
+constexpr int kDeptBytes = 80;      // both lines without the CR LF
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+const QString kMsgBadFax = QStringLiteral(
+    "[ﾌｧｸｽ番号]に不正な文字があります。\r\n\r\n' [ 'と' ] '以外の半角英数字文字のみ入力可能です");
+const QString kMsgPboxOpen = QStringLiteral("親展送信画面が開かれています。");
+const QString kMsgDohoOpen = QStringLiteral("中継同報画面が開かれています。");
+const QString kMsgFull = QStringLiteral(
+    "個人データ数が最大件数まで登録されています。\r\n\r\nこのデータは登録できません！");
+const QString kMsgWriteError = QStringLiteral("個人データ書き込みエラー");
+const QString kTaiwaTail = QStringLiteral(
+    "「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。\r\n"
+    "「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。");
+
+bool isEnterKey(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+// A key that types text: not a control character, not a shortcut.
+bool typesText(const QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (t.isEmpty())
+        return false;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    for (QChar c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
+}
+
+// Splits a text into characters (a surrogate pair stays together).
+QStringList characters(const QString& text)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < text.size();) {
+        const int units = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        out << text.mid(i, units);
+        i += units;
+    }
+    return out;
+}
+
+// The department as the record stores it (lines joined by CR LF) and as the text box holds it.
+QString deptStored(const QString& boxText)
+{
+    QString s = boxText;
+    s.replace(QLatin1Char('\n'), kCrLf);
+    return s;
+}
+
+QString deptInBox(const QString& stored)
+{
+    QString s = stored;
+    s.replace(kCrLf, QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+// A list index from a stored byte; a value the list does not have shows its first item.
+void setListIndex(QComboBox* box, int value)
+{
+    box->setCurrentIndex(value >= 0 && value < box->count() ? value : 0);
+}
+
+frmMain* mainWindow()
+{
+    return frmMain::instance();
+}
+
+} // namespace
+
+// ---- Department rules ----------------------------------------------------------------------
+
+int frmKojin::deptLine2Start(const QString& text)
+{
+    const int brk = int(text.indexOf(QLatin1Char('\r'))) + 1;
+    const int line2 = brk != 0 ? brk + 2 : getWrapPos(text, kDeptLineBytes);
+    return line2 != 0 ? line2 - 1 : -1;
+}
+
+frmKojin::DeptKey frmKojin::deptKeyRule(const QString& text, int caret, const QString& ch)
+{
+    // brk and line2 are 1-based character positions, 0 for none; caret is 0-based.
+    const int brk = int(text.indexOf(QLatin1Char('\r'))) + 1;
+    const int line2 = brk != 0 ? brk + 2 : getWrapPos(text, kDeptLineBytes);
+    const bool onLine1 = line2 != 0 ? caret < line2 - 1
+                                    : getTextWidth(text.left(caret)) <= kDeptLineBytes;
+
+    if (ch == QStringLiteral("\r")) {
+        if (!onLine1)
+            return DeptKey::MoveOn;
+        if (brk != 0 || line2 != 0)
+            return DeptKey::ToLine2;
+        return DeptKey::InsertBreak;
+    }
+
+    const int dbl = getCharCode(ch) < 0 ? 1 : 0;
+    auto refusedIf = [](bool refused) { return refused ? DeptKey::Refuse : DeptKey::Pass; };
+    if (brk != 0) {
+        if (onLine1)
+            return refusedIf(getTextWidth(text.left(brk - 1)) + 1 + dbl > kDeptLineBytes
+                             || getByteLen(text) + 1 + dbl > 82);
+        return refusedIf(getTextWidth(text.mid(line2 - 1)) + 1 + dbl > kDeptLineBytes);
+    }
+    if (onLine1 || line2 == 0)
+        return refusedIf(getByteLen(text) + 1 + dbl > kDeptBytes);
+    return refusedIf(getTextWidth(text.mid(line2 - 1)) + 1 + dbl > kDeptLineBytes);
+}
+
+bool frmKojin::applyDeptChange(QString& text, int& caret)
+{
+    bool cut = false;
+    const int p = int(text.indexOf(QLatin1Char('\r'))) + 1;   // 1-based, 0 for none
+    if (p == 0) {
+        const int w = getWrapPos(text, kDeptLineBytes);
+        if (w != 0) {
+            // The soft wrap becomes a real line break in front of character w.
+            if (getTextWidth(text.mid(w - 1)) > kDeptLineBytes) {
+                text = text.left(getFitLength(text, kDeptBytes));
+                cut = true;
+            }
+            text.insert(std::min<qsizetype>(w - 1, text.size()), kCrLf);
+            if (caret >= w)
+                caret += 2;
+            caret = std::min<int>(caret, int(text.size()));
+            return cut;
+        }
+        if (getByteLen(text) > kDeptBytes) {
+            text = text.left(getFitLength(text, kDeptBytes));
+            cut = true;
+        }
+    } else {
+        const qsizetype second = text.indexOf(QLatin1Char('\r'), p + 1);
+        if (second >= 0) {
+            text = text.left(second);
+            cut = true;
+        }
+        if (getTextWidth(text.mid(p + 1)) > kDeptLineBytes) {
+            text = text.left(getFitLength(text, kDeptBytes));
+            cut = true;
+        }
+    }
+    caret = std::min<int>(caret, int(text.size()));
+    return cut;
+}
+
+// ---- Window --------------------------------------------------------------------------------
+
 frmKojin::frmKojin()
+    : QDialog(mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     current = this;
+    normalMode = normalEntry != 0;
+    if (normalMode)
+        setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmKojin"));
+    setFont(gothicFont(9));
+    registerWindow(4, this);
+
     openWindowFlags[4] = 1;
+    createControls();
+    initKojinButtons();
+
+    if (normalMode) {
+        if (kjnIdxNo > 0 && VN_readKojin(kojinRec, kjnIdxNo) != 0)
+            showErrMsg(4, QStringLiteral("個人データ読み出しエラー"));
+        dispKojin();
+    } else {
+        cmdKjnOK->setText(QStringLiteral("登録する"));
+        cmdKjnCan->setText(QStringLiteral("登録しない"));
+        cmdHLP->setText(QStringLiteral("読み込み中止"));
+        for (QPushButton* b : {cmdKjnOK, cmdKjnCan, cmdHLP})
+            b->setFixedWidth(twipsToPixels(1250));
+        dispKojinTaiwa();
+    }
+
+    setFixedSize(sizeHint());
+    const QScreen* screen = mainWindow() ? mainWindow()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    txtKjn[1]->setFocus();
 }
 
 frmKojin::~frmKojin()
 {
-    if (current == this)
-        current = nullptr;
-    openWindowFlags[4] = 0;
+    unload();
 }
 
 frmKojin* frmKojin::instance()
@@ -35,4 +246,729 @@ bool frmKojin::IsLegalFaxNumber(const QString& ch)
         return false;
     const ushort c = ch.at(0).unicode();
     return c >= 32 && c <= 126 && c != '[' && c != ']';
+}
+
+void frmKojin::createControls()
+{
+    const QString captions[8] = {QString(), QStringLiteral("名前(&N)"),
+                                 QStringLiteral("ふりがな(&S)"), QStringLiteral("所属(&W)"),
+                                 QStringLiteral("ﾌｧｸｽ番号(&F)"), QStringLiteral("電話番号(&T)"),
+                                 QStringLiteral("E-mail(&E)"), QStringLiteral("メモ(&M)")};
+    // Visible width of each box in half-width characters.
+    const int visible[8] = {0, 40, 64, 40, 48, 32, 32, 64};
+    const QFontMetrics fm(font());
+    const int charWidth = fm.horizontalAdvance(QLatin1Char('0'));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    for (int i = 1; i <= 7; ++i) {
+        lblKjn[i] = new QLabel(captions[i], this);
+        lblKjn[i]->setObjectName(QStringLiteral("lblKjn(%1)").arg(i));
+        QWidget* box = nullptr;
+        if (i == 3) {
+            txtKjnDept = new QPlainTextEdit(this);
+            txtKjnDept->setObjectName(QStringLiteral("txtKjn(3)"));
+            txtKjnDept->setTabChangesFocus(true);
+            txtKjnDept->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            txtKjnDept->setWordWrapMode(QTextOption::WrapAnywhere);
+            txtKjnDept->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            txtKjnDept->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            const int margins = 2 * (txtKjnDept->frameWidth()
+                                     + int(txtKjnDept->document()->documentMargin()));
+            txtKjnDept->setFixedWidth(charWidth * visible[3] + margins + charWidth / 2);
+            txtKjnDept->setFixedHeight(fm.lineSpacing() * 2 + margins + 2);
+            txtKjnDept->installEventFilter(this);
+            connect(txtKjnDept, &QPlainTextEdit::textChanged, this, &frmKojin::txtDept_Change);
+            box = txtKjnDept;
+        } else {
+            txtKjn[i] = new QLineEdit(this);
+            txtKjn[i]->setObjectName(QStringLiteral("txtKjn(%1)").arg(i));
+            txtKjn[i]->setFixedWidth(charWidth * visible[i] + 10);
+            FieldRules* rules = FieldRules::install(txtKjn[i], maxLen[i],
+                                                    FieldRules::Limit::AfterTyping, true);
+            if (i == 4)
+                rules->setRefuse([](const QString&, int, const QString& ch) {
+                    return !IsLegalFaxNumber(ch);
+                });
+            box = txtKjn[i];
+        }
+        lblKjn[i]->setBuddy(box);
+        grid->addWidget(lblKjn[i], i - 1, 0, i == 3 ? Qt::AlignTop : Qt::AlignVCenter);
+        if (i == 4) {
+            cboKjnNaisen = new QComboBox(this);
+            cboKjnNaisen->setObjectName(QStringLiteral("cboKjnNaisen"));
+            auto* row = new QHBoxLayout;
+            row->addWidget(box);
+            row->addWidget(cboKjnNaisen);
+            row->addStretch();
+            grid->addLayout(row, i - 1, 1);
+        } else {
+            grid->addWidget(box, i - 1, 1, Qt::AlignLeft);
+        }
+    }
+
+    chkKjnOKO = new QCheckBox(QStringLiteral("お好み登録(&L) "), this);
+    chkKjnOKO->setObjectName(QStringLiteral("chkKjnOKO"));
+    cboKjnOKO = new QComboBox(this);
+    cboKjnOKO->setObjectName(QStringLiteral("cboKjnOKO"));
+    cboKjnOKO->setMinimumContentsLength(16);
+    lblComM = new QLabel(QStringLiteral("通信モード(&R)"), this);
+    lblComM->setObjectName(QStringLiteral("lblComM"));
+    cboComM = new QComboBox(this);
+    cboComM->setObjectName(QStringLiteral("cboComM"));
+    cboComM->setMinimumContentsLength(10);
+    lblComM->setBuddy(cboComM);
+    grid->addWidget(chkKjnOKO, 7, 0);
+    grid->addWidget(cboKjnOKO, 7, 1, Qt::AlignLeft);
+    grid->addWidget(lblComM, 8, 0);
+    grid->addWidget(cboComM, 8, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+
+    cmdPBOX = new QPushButton(QStringLiteral("親展ボックス指定"), this);
+    cmdPBOX->setObjectName(QStringLiteral("cmdPBOX"));
+    cmdDoho = new QPushButton(QStringLiteral("中継同報"), this);
+    cmdDoho->setObjectName(QStringLiteral("cmdDoho"));
+    cmdDoho->setMinimumWidth(cmdPBOX->sizeHint().width());
+    auto* options = new QHBoxLayout;
+    options->addWidget(cmdPBOX);
+    options->addWidget(cmdDoho);
+    options->addStretch();
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    cmdKjnOK = new QPushButton(this);
+    cmdKjnOK->setObjectName(QStringLiteral("cmdKjnOK"));
+    cmdKjnCan = new QPushButton(this);
+    cmdKjnCan->setObjectName(QStringLiteral("cmdKjnCan"));
+    cmdHLP = new QPushButton(this);
+    cmdHLP->setObjectName(QStringLiteral("cmdHLP"));
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(lblDate);
+    foot->addStretch();
+    foot->addWidget(cmdKjnOK);
+    foot->addWidget(cmdKjnCan);
+    foot->addWidget(cmdHLP);
+    for (QPushButton* b : {cmdPBOX, cmdDoho, cmdKjnOK, cmdKjnCan, cmdHLP})
+        b->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 10);
+    layout->addLayout(grid);
+    layout->addLayout(options);
+    layout->addWidget(line);
+    layout->addLayout(foot);
+
+    for (QWidget* w : {static_cast<QWidget*>(cboKjnNaisen), static_cast<QWidget*>(chkKjnOKO),
+                       static_cast<QWidget*>(cboKjnOKO), static_cast<QWidget*>(cboComM)})
+        FieldRules::installEnterMovesOn(w);
+
+    const QList<QWidget*> order = {txtKjn[1], txtKjn[2], txtKjnDept, txtKjn[4], cboKjnNaisen,
+                                   txtKjn[5], txtKjn[6], txtKjn[7], chkKjnOKO, cboKjnOKO,
+                                   cboComM, cmdPBOX, cmdDoho, cmdKjnOK, cmdKjnCan, cmdHLP};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    connect(cmdKjnOK, &QPushButton::clicked, this, &frmKojin::cmdKjnOK_Click);
+    connect(cmdKjnCan, &QPushButton::clicked, this, &frmKojin::cmdKjnCan_Click);
+    connect(cmdHLP, &QPushButton::clicked, this, &frmKojin::cmdHLP_Click);
+    connect(cmdPBOX, &QPushButton::clicked, this, &frmKojin::cmdPBOX_Click);
+    connect(cmdDoho, &QPushButton::clicked, this, &frmKojin::cmdDoho_Click);
+    connect(chkKjnOKO, &QCheckBox::toggled, this, &frmKojin::chkKjnOKO_Click);
+}
+
+void frmKojin::initKojinButtons()
+{
+    cmdKjnOK->setText(QStringLiteral("OK"));
+    cmdKjnCan->setText(QStringLiteral("ｷｬﾝｾﾙ"));
+    cmdHLP->setText(QStringLiteral("ヘルプ"));
+    for (QPushButton* b : {cmdKjnOK, cmdKjnCan, cmdHLP})
+        b->setFixedWidth(twipsToPixels(1000));
+    for (int i = 1; i <= 7; ++i) {
+        lblKjn[i]->setEnabled(true);
+        fieldWidget(i)->setEnabled(true);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cboKjnNaisen), static_cast<QWidget*>(chkKjnOKO),
+                       static_cast<QWidget*>(cboKjnOKO), static_cast<QWidget*>(lblComM),
+                       static_cast<QWidget*>(cboComM), static_cast<QWidget*>(cmdPBOX),
+                       static_cast<QWidget*>(cmdDoho)})
+        w->setEnabled(true);
+}
+
+void frmKojin::dispKojin()
+{
+    const bool correction = kjnLoadMode == 2;
+    const bool copyOfEntry = correction || kjnIdxNo != 0;
+    if (correction) {
+        setWindowTitle(QStringLiteral("個人データ修正"));
+        lblDate->setText(getRegDateCaption(kojinRec.regYear, kojinRec.regMonthDay));
+    } else {
+        setWindowTitle(QStringLiteral("個人データ新規登録"));
+        lblDate->setText(getTodayCaption());
+    }
+
+    // A fresh entry starts from a clean record: nothing that an import, an undo or another
+    // window left in the working record goes into the new entry.
+    if (!copyOfEntry)
+        clearKojinRec(kojinRec);
+
+    txtKjn[2]->clear();
+    DefaultInfo defaults = {};
+    VN_IniInfoGetDefaultInfo(defaults);
+
+    if (kjnIdxNo != 0) {
+        setFieldText(1, fieldToStr(kojinRec.name));
+        if (correction)
+            setFieldText(2, fieldToStr(kojinRec.yomi));
+        setFieldText(3, fieldToStr(kojinRec.busho));
+        setFieldText(4, fieldToStr(kojinRec.faxNo));
+        setFieldText(5, fieldToStr(kojinRec.telNo));
+        setFieldText(6, fieldToStr(kojinRec.email));
+        setFieldText(7, fieldToStr(kojinRec.memo));
+    } else {
+        setFieldText(3, fieldToStr(defaults.busho));
+        setFieldText(4, fieldToStr(defaults.faxNo));
+        setFieldText(5, fieldToStr(defaults.telNo));
+        setFieldText(6, fieldToStr(defaults.email));
+        setFieldText(7, fieldToStr(defaults.memo));
+        kojinRec.sendOption = uint8_t(defaults.sendOption);
+    }
+
+    cboKjnNaisen->clear();
+    cboKjnNaisen->addItems({QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")});
+    setListIndex(cboKjnNaisen, copyOfEntry ? kojinRec.naisen : defaults.naisen);
+
+    cboKjnOKO->clear();
+    for (const QString& name : okonomiNames)
+        cboKjnOKO->addItem(name);
+    const int favorites = copyOfEntry ? kojinRec.okonomi : 0;
+    if (favorites < 1 || favorites > 5) {
+        cboKjnOKO->setCurrentIndex(0);
+        chkKjnOKO->setChecked(false);
+        cboKjnOKO->setEnabled(false);
+    } else {
+        cboKjnOKO->setCurrentIndex(favorites - 1);
+        chkKjnOKO->setChecked(true);
+        cboKjnOKO->setEnabled(true);
+    }
+
+    cboComM->clear();
+    for (const QString& name : comModeNames)
+        cboComM->addItem(name);
+
+    if (!copyOfEntry) {
+        if (kojinRec.sendOption == 2) {
+            strToField(fieldToStr(defaults.relayId), kojinRec.relayId);
+            strToField(fieldToStr(defaults.dohoList), kojinRec.dohoList);
+            kojinRec.relayOutput = uint8_t(defaults.relayOutput);
+        } else if (kojinRec.sendOption == 1) {
+            strToField(fieldToStr(defaults.boxNo), kojinRec.boxNo);
+            strToField(fieldToStr(defaults.boxPass), kojinRec.boxPass);
+        }
+    }
+    openWindowFlags[6] = 0;
+    openWindowFlags[7] = 0;
+
+    setListIndex(cboComM, copyOfEntry ? kojinRec.comMode : defaults.comMode);
+}
+
+void frmKojin::dispKojinTaiwa()
+{
+    setWindowTitle(QStringLiteral("個人データ新規登録"));
+    lblDate->setText(getTodayCaption());
+
+    setFieldText(1, fieldToStr(kojinRec.name));
+    setFieldText(2, fieldToStr(kojinRec.yomi));
+    setFieldText(3, fieldToStr(kojinRec.busho));
+    setFieldText(4, fieldToStr(kojinRec.faxNo));
+    setFieldText(5, fieldToStr(kojinRec.telNo));
+    setFieldText(6, fieldToStr(kojinRec.email));
+    setFieldText(7, fieldToStr(kojinRec.memo));
+
+    cboKjnNaisen->clear();
+    cboKjnNaisen->addItems({QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")});
+    setListIndex(cboKjnNaisen, kojinRec.naisen);
+    cboKjnOKO->clear();
+    for (const QString& name : okonomiNames)
+        cboKjnOKO->addItem(name);
+    cboKjnOKO->setCurrentIndex(0);
+    chkKjnOKO->setChecked(false);
+    cboKjnOKO->setEnabled(false);
+    cboComM->clear();
+    for (const QString& name : comModeNames)
+        cboComM->addItem(name);
+    setListIndex(cboComM, kojinRec.comMode);
+
+    // Only the missing required fields can be typed in.
+    for (int i : {1, 2, 4}) {
+        if (!fieldText(i).isEmpty()) {
+            fieldWidget(i)->setEnabled(false);
+            lblKjn[i]->setEnabled(false);
+        }
+    }
+    for (int i : {3, 5, 6, 7}) {
+        fieldWidget(i)->setEnabled(false);
+        lblKjn[i]->setEnabled(false);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cboKjnNaisen), static_cast<QWidget*>(chkKjnOKO),
+                       static_cast<QWidget*>(cboKjnOKO), static_cast<QWidget*>(lblComM),
+                       static_cast<QWidget*>(cboComM), static_cast<QWidget*>(cmdPBOX),
+                       static_cast<QWidget*>(cmdDoho)})
+        w->setEnabled(false);
+}
+
+// ---- Fields --------------------------------------------------------------------------------
+
+QWidget* frmKojin::fieldWidget(int index) const
+{
+    if (index == 3)
+        return txtKjnDept;
+    return txtKjn[index];
+}
+
+QString frmKojin::fieldText(int index) const
+{
+    if (index == 3)
+        return deptStored(txtKjnDept->toPlainText());
+    return txtKjn[index]->text();
+}
+
+void frmKojin::setFieldText(int index, const QString& text)
+{
+    if (index == 3) {
+        if (fieldText(3) != text)
+            txtKjnDept->setPlainText(deptInBox(text));
+        return;
+    }
+    txtKjn[index]->setText(text);
+}
+
+void frmKojin::focusField(int index)
+{
+    fieldWidget(index)->setFocus();
+}
+
+void frmKojin::trimFields()
+{
+    for (int i = 1; i <= 7; ++i) {
+        const QString text = fieldText(i);
+        const QString cut = text.left(getFitLength(text, maxLen[i]));
+        if (cut != text)
+            setFieldText(i, cut);
+    }
+}
+
+int16_t frmKojin::setKojinData()
+{
+    const QString name = fieldText(1);
+    if (name.isEmpty())
+        return 1;
+    strToField(name, kojinRec.name);
+    const QString yomi = fieldText(2);
+    if (yomi.isEmpty())
+        return 2;
+    strToField(yomi, kojinRec.yomi);
+    const QString fax = fieldText(4);
+    if (fax.isEmpty())
+        return 4;
+    strToField(fax, kojinRec.faxNo);
+    strToField(fieldText(3), kojinRec.busho);
+    strToField(fieldText(5), kojinRec.telNo);
+    strToField(fieldText(6), kojinRec.email);
+    strToField(fieldText(7), kojinRec.memo);
+    kojinRec.naisen = uint8_t(cboKjnNaisen->currentIndex());
+    kojinRec.okonomi = uint8_t(chkKjnOKO->isChecked() ? cboKjnOKO->currentIndex() + 1 : 0);
+    kojinRec.comMode = uint8_t(cboComM->currentIndex());
+    return 0;
+}
+
+// ---- Department typing ---------------------------------------------------------------------
+
+int frmKojin::deptCaret() const
+{
+    const int pos = txtKjnDept->textCursor().position();
+    const QString box = txtKjnDept->toPlainText();
+    return pos + int(box.left(pos).count(QLatin1Char('\n')));
+}
+
+void frmKojin::setDeptCaret(int storedPos)
+{
+    const QString stored = fieldText(3);
+    storedPos = std::clamp(storedPos, 0, int(stored.size()));
+    const int pos = storedPos - int(stored.left(storedPos).count(kCrLf));
+    QTextCursor c = txtKjnDept->textCursor();
+    c.setPosition(std::min(pos, int(txtKjnDept->toPlainText().size())));
+    txtKjnDept->setTextCursor(c);
+}
+
+void frmKojin::txtDept_Change()
+{
+    if (inDeptChange)
+        return;
+    const QString oldBox = txtKjnDept->toPlainText();
+    QString text = deptStored(oldBox);
+    int caret = deptCaret();
+    const bool cut = applyDeptChange(text, caret);
+    const QString newBox = deptInBox(text);
+    if (newBox != oldBox) {
+        // Replace only the part that differs, so that the box keeps its own cursor and undo.
+        qsizetype prefix = 0;
+        const qsizetype common = std::min(oldBox.size(), newBox.size());
+        while (prefix < common && oldBox.at(prefix) == newBox.at(prefix))
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < common - prefix
+               && oldBox.at(oldBox.size() - 1 - suffix) == newBox.at(newBox.size() - 1 - suffix))
+            ++suffix;
+        inDeptChange = true;
+        QTextCursor c(txtKjnDept->document());
+        c.setPosition(int(prefix));
+        c.setPosition(int(oldBox.size() - suffix), QTextCursor::KeepAnchor);
+        c.insertText(newBox.mid(prefix, newBox.size() - suffix - prefix));
+        inDeptChange = false;
+        setDeptCaret(caret);
+    }
+    if (cut)
+        beep();
+}
+
+bool frmKojin::typeIntoDept(const QString& ch)
+{
+    if (deptKeyRule(fieldText(3), deptCaret(), ch) == DeptKey::Refuse)
+        return false;
+    txtKjnDept->insertPlainText(ch);
+    return true;
+}
+
+bool frmKojin::deptKeyPress(QKeyEvent* event)
+{
+    if (isEnterKey(event)) {
+        const QString text = fieldText(3);
+        switch (deptKeyRule(text, deptCaret(), QStringLiteral("\r"))) {
+        case DeptKey::MoveOn:
+            FieldRules::moveFocusOn(txtKjnDept);
+            break;
+        case DeptKey::ToLine2:
+            setDeptCaret(deptLine2Start(text));
+            break;
+        default:
+            txtKjnDept->insertPlainText(QStringLiteral("\n"));
+            break;
+        }
+        return true;
+    }
+    if (!typesText(event))
+        return false;
+    const QStringList chars = characters(event->text());
+    if (chars.size() == 1) {
+        if (deptKeyRule(fieldText(3), deptCaret(), chars.first()) != DeptKey::Refuse)
+            return false;
+        beep();
+        return true;
+    }
+    for (const QString& ch : chars) {
+        if (!typeIntoDept(ch)) {
+            beep();
+            break;
+        }
+    }
+    return true;
+}
+
+void frmKojin::deptInputMethod(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty())
+        return;
+    // A commit of several characters goes in as if typed one by one, so that it stops where
+    // key-by-key typing would, line break rule included.
+    for (const QString& ch : characters(commit)) {
+        if (ch.at(0).unicode() < 0x20)
+            continue;
+        if (!typeIntoDept(ch)) {
+            beep();
+            break;
+        }
+    }
+    event->setCommitString(QString());
+}
+
+bool frmKojin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtKjnDept) {
+        if (event->type() == QEvent::KeyPress)
+            return deptKeyPress(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::InputMethod)
+            deptInputMethod(static_cast<QInputMethodEvent*>(event));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Buttons -------------------------------------------------------------------------------
+
+void frmKojin::cmdKjnOK_Click()
+{
+    if (!normalMode) {
+        checkKojinTaiwa();
+        return;
+    }
+    trimFields();
+    for (const QChar c : fieldText(4)) {
+        if (!IsLegalFaxNumber(QString(c))) {
+            msgBox(kMsgBadFax, vbCritical, windowTitle());
+            return;
+        }
+    }
+    VN_readDataCount(kojinCount, groupCount);
+    if (openWindowFlags[6] != 0) {
+        msgBox(kMsgPboxOpen, vbCritical, windowTitle());
+        return;
+    }
+    if (openWindowFlags[7] != 0) {
+        msgBox(kMsgDohoOpen, vbCritical, windowTitle());
+        return;
+    }
+    if (kojinCount > kMaxKojin) {
+        msgBox(kMsgFull, vbCritical, windowTitle());
+        return;
+    }
+    switch (setKojinData()) {
+    case 1:
+        showErrMsg(4, QStringLiteral("名前が設定されていません。"));
+        focusField(1);
+        return;
+    case 2:
+        showErrMsg(4, QStringLiteral("ふりがなが設定されていません。"));
+        focusField(2);
+        return;
+    case 4:
+        showErrMsg(4, QStringLiteral("ﾌｧｸｽ番号が設定されていません。"));
+        focusField(4);
+        return;
+    default:
+        break;
+    }
+    const QString dept = fieldText(3);
+    if (!dept.isEmpty() && VN_checkComField(toSjis(dept).constData(), 0) == 1) {
+        showErrMsg(4, QStringLiteral("所属は２行以内で設定してください。"));
+        focusField(3);
+        return;
+    }
+    okNormal();
+}
+
+void frmKojin::okNormal()
+{
+    frmMain* main = mainWindow();
+    // A correction that changed nothing is written back as it was, registration date and all.
+    // A pasted copy is a new registration even when it ends up equal to its source.
+    int16_t writeIdx = 0;
+    if (kjnLoadMode == 2 && kjnIdxNo != 0 && VN_readKojin(kojinRecSaved, kjnIdxNo) == 0
+        && IsEqualKOJIN()) {
+        writeIdx = kjnIdxNo;
+    } else {
+        writeIdx = kjnLoadMode == 2 ? kjnIdxNo : 0;
+        if (main)
+            main->updateEditFile(1);
+        kojinRec.regYear = todayYear;
+        kojinRec.regMonthDay = todayMonthDay;
+    }
+
+    const int16_t result = VN_writeKojin(kojinRec, writeIdx, -1);
+    if (result != 0) {
+        // The entry was not stored: say so and keep the window, so that nothing typed is lost.
+        msgBox(result == 5 ? kMsgFull : kMsgWriteError, vbCritical, windowTitle());
+        return;
+    }
+    if (main) {
+        main->flagFileUpdate(1);
+        main->dispTag(currentTagNo, 0);
+    }
+
+    close();
+    lastEntrySaved = -1;
+    prevMainState = 9;
+    mainState = 9;
+    if (main) {
+        main->ClipMenu(mainState);
+        if (openWindowFlags[2] == 1)
+            main->refreshSearchWindow();
+        if (QAction* undo = main->mnuE(0))
+            undo->setEnabled(false);
+        if (QAction* paste = main->mnuE(3))
+            paste->setEnabled(false);
+    }
+}
+
+int16_t frmKojin::checkKojinTaiwa()
+{
+    trimFields();
+    int16_t code = 0;
+    for (const QChar c : fieldText(4)) {
+        if (!IsLegalFaxNumber(QString(c))) {
+            code = 4;
+            break;
+        }
+    }
+    if (code == 0)
+        code = setKojinData();
+    if (code <= 0) {
+        taiwaResult = 1;
+        close();
+        return code;
+    }
+    QString msg;
+    if (code == 1)
+        msg = QStringLiteral("名前の設定が不正です。");
+    else if (code == 2)
+        msg = QStringLiteral("ふりがなの設定が不正です。");
+    else
+        msg = QStringLiteral("ﾌｧｸｽ番号の設定が不正です。");
+    showErrMsg(4, msg + kCrLf + kTaiwaTail);
+    if (fieldWidget(code)->isEnabled())
+        focusField(code);
+    return code;
+}
+
+void frmKojin::cmdKjnCan_Click()
+{
+    if (!normalMode) {
+        taiwaResult = 2;
+        close();
+        return;
+    }
+    VN_readDataCount(kojinCount, groupCount);
+    if (openWindowFlags[6] != 0) {
+        msgBox(kMsgPboxOpen, vbCritical, windowTitle());
+        if (frmPbox* box = frmPbox::instance()) {
+            box->raise();
+            box->activateWindow();
+        }
+        return;
+    }
+    if (openWindowFlags[7] != 0) {
+        msgBox(kMsgDohoOpen, vbCritical, windowTitle());
+        if (frmDoho* doho = frmDoho::instance()) {
+            doho->raise();
+            doho->activateWindow();
+        }
+        return;
+    }
+    if (kojinCount < kMaxKojin) {
+        close();
+        lastEntrySaved = 0;
+        if (editCommand == 13) {
+            editCommand = mainState;
+            if (frmMain* main = mainWindow())
+                main->ClipMenu(mainState);
+        }
+    } else {
+        close();
+    }
+}
+
+void frmKojin::cmdHLP_Click()
+{
+    if (!normalMode) {
+        taiwaResult = 3;
+        close();
+        return;
+    }
+    showHelp(helpContext, 1000);
+}
+
+void frmKojin::chkKjnOKO_Click()
+{
+    cboKjnOKO->setEnabled(chkKjnOKO->isChecked());
+}
+
+void frmKojin::cmdPBOX_Click()
+{
+    if (openWindowFlags[7] != 0) {
+        showErrMsg(4, QStringLiteral("中継同報ダイアログを閉じなければ指定できません。"));
+        return;
+    }
+    const QString relayId = fieldToStr(kojinRec.relayId);
+    const QString list = fieldToStr(kojinRec.dohoList);
+    if (getByteLen(relayId) == 0 && getByteLen(list) == 0) {
+        delete frmPbox::instance();
+        auto* box = new frmPbox(this);
+        box->show();
+        return;
+    }
+    showErrMsg(4, QStringLiteral("中継同報が指定されています。中継局IDと同報宛先を空白にしなければ指定できません。"));
+}
+
+void frmKojin::cmdDoho_Click()
+{
+    if (openWindowFlags[6] != 0) {
+        showErrMsg(4, QStringLiteral("親展送信ダイアログを閉じなければ指定できません。"));
+        return;
+    }
+    const QString boxNo = fieldToStr(kojinRec.boxNo);
+    const QString pass = fieldToStr(kojinRec.boxPass);
+    if (getByteLen(boxNo) == 0 && getByteLen(pass) == 0) {
+        delete frmDoho::instance();
+        auto* doho = new frmDoho(this);
+        doho->show();
+        return;
+    }
+    showErrMsg(4, QStringLiteral("親展送信が指定されています。親展送信宛先局ボックス番号を空白にしなければ指定できません。"));
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void frmKojin::keyPressEvent(QKeyEvent* event)
+{
+    // No control box: Escape does not close the window; its buttons do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    // Enter presses the button that has the focus; there is no default button.
+    if (isEnterKey(event)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmKojin::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        unload();
+}
+
+void frmKojin::unload()
+{
+    if (unloaded)
+        return;
+    unloaded = true;
+    if (normalMode) {
+        // The transmission fields go with the window; the option byte stays.
+        strToField(QString(), kojinRec.boxNo);
+        strToField(QString(), kojinRec.boxPass);
+        strToField(QString(), kojinRec.relayId);
+        strToField(QString(), kojinRec.dohoList);
+        kojinRec.relayOutput = 0;
+    }
+    // A dialog still open (the main window is closing) goes with this window.
+    if (frmPbox* box = frmPbox::instance())
+        box->close();
+    if (frmDoho* doho = frmDoho::instance())
+        doho->close();
+    if (current == this) {
+        current = nullptr;
+        openWindowFlags[4] = 0;
+    }
+    if (frmMain* main = mainWindow())
+        if (QAction* entry = main->mnuR(0))
+            entry->setEnabled(true);
 }

@@ -1,0 +1,275 @@
+#include "entry/frmDoho.h"
+
+#include "app/globals.h"
+#include "app/textrules.h"
+#include "ui/desktop.h"
+#include "ui/fieldrules.h"
+#include "ui/fonts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+frmDoho* current = nullptr;
+
+const QString kCaption = QStringLiteral("中継同報指定");
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The code of one entry of the list (without the count).
+int16_t shortCutEntryCode(const QString& e)
+{
+    if (e.size() == 1) {
+        const QChar c = e.at(0);
+        return ((c >= QLatin1Char('1') && c <= QLatin1Char('9')) || c == QLatin1Char('*')) ? 0 : -1;
+    }
+    if (e.size() == 2) {
+        const QChar f = e.at(0);
+        const QChar s = e.at(1);
+        if (f == QLatin1Char('*') && s == QLatin1Char('*'))
+            return 0;
+        if (s == QLatin1Char('*'))
+            return isDigit(f) ? 0 : -2;
+        if (f == QLatin1Char('#'))
+            return (s >= QLatin1Char('1') && s <= QLatin1Char('9')) ? 0 : -2;
+        return (isDigit(f) && isDigit(s)) ? 0 : -3;
+    }
+    return -4;
+}
+
+} // namespace
+
+frmDoho::frmDoho(QWidget* over)
+    : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    current = this;
+    openWindowFlags[7] = 1;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmDoho"));
+    setWindowTitle(kCaption);
+    setFont(gothicFont(9));
+    createControls();
+
+    txtDoho[1]->setText(fieldToStr(kojinRec.relayId));
+    txtDoho[2]->setText(fieldToStr(kojinRec.dohoList));
+    cboDoho->addItem(QStringLiteral("しない"));
+    cboDoho->addItem(QStringLiteral("する"));
+    cboDoho->setCurrentIndex(kojinRec.relayOutput == 1 ? 1 : 0);
+
+    setFixedSize(sizeHint());
+    if (over) {
+        const QRect w = over->geometry();
+        move(w.left() + (w.width() - width()) / 2, w.top() + (w.height() - height()) / 2);
+    }
+}
+
+frmDoho::~frmDoho()
+{
+    if (current == this) {
+        current = nullptr;
+        openWindowFlags[7] = 0;
+    }
+}
+
+frmDoho* frmDoho::instance()
+{
+    return current;
+}
+
+void frmDoho::createControls()
+{
+    fraDoho = new QGroupBox(QStringLiteral("中継同報指定"), this);
+    fraDoho->setObjectName(QStringLiteral("fraDoho"));
+    const QString captions[5] = {QString(), QStringLiteral("中継局 ID(1-99)："),
+                                 QStringLiteral("中継局に出力："),
+                                 QStringLiteral("同報宛先の短縮番号"),
+                                 QStringLiteral("（短縮番号：1～99，ｸﾞﾙｰﾌﾟ：#1～#9）")};
+    for (int i = 1; i <= 4; ++i) {
+        lblDoho[i] = new QLabel(captions[i], fraDoho);
+        lblDoho[i]->setObjectName(QStringLiteral("lblDoho(%1)").arg(i));
+    }
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int i = 1; i <= 2; ++i) {
+        txtDoho[i] = new QLineEdit(fraDoho);
+        txtDoho[i]->setObjectName(QStringLiteral("txtDoho(%1)").arg(i));
+        FieldRules::install(txtDoho[i], maxLen[i], FieldRules::Limit::BeforeTyping, false);
+    }
+    txtDoho[1]->setFixedWidth(charWidth * (maxLen[1] + 4) + 8);
+    txtDoho[2]->setFixedWidth(charWidth * maxLen[2] + 12);
+    cboDoho = new QComboBox(fraDoho);
+    cboDoho->setObjectName(QStringLiteral("cboDoho"));
+    FieldRules::installEnterMovesOn(cboDoho);
+
+    auto* grid = new QGridLayout(fraDoho);
+    grid->addWidget(lblDoho[1], 0, 0, Qt::AlignRight);
+    grid->addWidget(txtDoho[1], 0, 1, Qt::AlignLeft);
+    grid->addWidget(lblDoho[2], 1, 0, Qt::AlignRight);
+    grid->addWidget(cboDoho, 1, 1, Qt::AlignLeft);
+    grid->addWidget(lblDoho[3], 2, 0, 1, 2);
+    grid->addWidget(lblDoho[4], 3, 0, 1, 2);
+    grid->addWidget(txtDoho[2], 4, 0, 1, 2, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCAN = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCAN->setObjectName(QStringLiteral("cmdCAN"));
+    cmdSTD = new QPushButton(QStringLiteral("標準に戻す"), this);
+    cmdSTD->setObjectName(QStringLiteral("cmdSTD"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {cmdOK, cmdCAN, cmdSTD}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraDoho);
+    layout->addLayout(buttons);
+
+    setTabOrder(txtDoho[1], cboDoho);
+    setTabOrder(cboDoho, txtDoho[2]);
+    setTabOrder(txtDoho[2], cmdOK);
+    setTabOrder(cmdOK, cmdCAN);
+    setTabOrder(cmdCAN, cmdSTD);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmDoho::cmdOK_Click);
+    connect(cmdCAN, &QPushButton::clicked, this, &frmDoho::cmdCAN_Click);
+    connect(cmdSTD, &QPushButton::clicked, this, &frmDoho::cmdSTD_Click);
+}
+
+int16_t frmDoho::chkDohoShortCut(const QString& A, int maxCount)
+{
+    if (A.isEmpty())
+        return 0;
+    int count = 0;
+    for (const QString& entry : A.split(QLatin1Char(','))) {
+        int16_t code = shortCutEntryCode(entry);
+        if (++count > maxCount)
+            code = -5;
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
+int16_t frmDoho::checkDoho() const
+{
+    if (getFieldLen(kojinRec.boxNo) > 0 || getFieldLen(kojinRec.boxPass) > 0)
+        return 3;
+    const QString id = txtDoho[1]->text();
+    const QString list = txtDoho[2]->text();
+    if (chkNumber(id, 2, 1, 99) < 0)
+        return 1;
+    if (chkDohoShortCut(list, 20) < 0)
+        return 2;
+    if (cboDoho->currentIndex() == 1 && id.isEmpty() && list.isEmpty())
+        return 4;
+    if (id.isEmpty() && !list.isEmpty())
+        return 5;
+    if (!id.isEmpty() && list.isEmpty())
+        return 6;
+    return 0;
+}
+
+void frmDoho::cmdOK_Click()
+{
+    const int16_t code = checkDoho();
+    if (code == 0) {
+        const QString id = txtDoho[1]->text();
+        const QString list = txtDoho[2]->text();
+        strToField(id, kojinRec.relayId);
+        strToField(list, kojinRec.dohoList);
+        kojinRec.relayOutput = uint8_t(cboDoho->currentIndex() == 1 ? 1 : 0);
+        kojinRec.sendOption =
+            (!id.isEmpty() || !list.isEmpty() || kojinRec.relayOutput == 1) ? 2 : 0;
+        discard();
+        return;
+    }
+    QString text;
+    QWidget* focus = txtDoho[2];
+    switch (code) {
+    case 1:
+        text = QStringLiteral("[中継局ＩＤ]に誤りがあります。");
+        focus = txtDoho[1];
+        break;
+    case 2:
+        text = QStringLiteral("[同報宛先の短縮番号]に誤りがあります。");
+        break;
+    case 3:
+        text = QStringLiteral("既に親展送信が指定されています。");
+        focus = cmdCAN;
+        break;
+    case 4:
+        text = QStringLiteral("[中継局 ID]あるいは[同報宛先の短縮番号]を空白の状態で")
+            + QStringLiteral("\r\n") + QStringLiteral("[中継局に出力]を[する]に指定することはできません。");
+        break;
+    case 5:
+        text = QStringLiteral("[中継局 ID]を指定してください。");
+        break;
+    default:
+        text = QStringLiteral("[同報宛先の短縮番号]を指定してください。");
+        break;
+    }
+    msgBox(text + QStringLiteral("\r\n"), vbCritical, windowTitle());
+    focus->setFocus();
+}
+
+void frmDoho::cmdCAN_Click()
+{
+    discard();
+}
+
+void frmDoho::cmdSTD_Click()
+{
+    txtDoho[1]->clear();
+    txtDoho[2]->clear();
+    cboDoho->setCurrentIndex(0);
+    txtDoho[1]->setFocus();
+}
+
+void frmDoho::discard()
+{
+    if (current == this) {
+        current = nullptr;
+        openWindowFlags[7] = 0;
+    }
+    close();
+}
+
+void frmDoho::closeEvent(QCloseEvent* event)
+{
+    if (current == this) {
+        current = nullptr;
+        openWindowFlags[7] = 0;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmDoho::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    // Enter presses the button that has the focus; there is no default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

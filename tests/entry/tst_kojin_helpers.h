@@ -1,0 +1,234 @@
+// Shared fixture of the individual entry window tests: settings in a temporary folder, a fresh
+// table for each test, a scripted desktop, finders for the controls and a helper that answers
+// a modal window shown with exec().
+#pragma once
+
+#include "app/globals.h"
+#include "app/textrules.h"
+#include "entry/frmDoho.h"
+#include "entry/frmKojin.h"
+#include "entry/frmPbox.h"
+#include "store/vn.h"
+#include "testdesktop.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Points the settings at a temporary folder before anything reads them, then runs the tests.
+#define KOJIN_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char** argv)                                                         \
+    {                                                                                       \
+        QTemporaryDir settingsDir;                                                          \
+        qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());                            \
+        qputenv("XDG_DATA_HOME", (settingsDir.path() + QStringLiteral("/data")).toUtf8());  \
+        QApplication app(argc, argv);                                                       \
+        installJapaneseFonts();                                                             \
+        TestClass tc;                                                                       \
+        return QTest::qExec(&tc, argc, argv);                                               \
+    }
+
+namespace kojintest {
+
+inline const QString kNew = QStringLiteral("個人データ新規登録");
+inline const QString kModify = QStringLiteral("個人データ修正");
+
+// A stored individual; the fields not given are empty.
+struct Entry {
+    Entry(QString n = {}, QString y = {}, QString f = {}, QString b = {}, QString t = {})
+        : name(std::move(n)), yomi(std::move(y)), fax(std::move(f)), busho(std::move(b)),
+          tel(std::move(t))
+    {
+    }
+
+    QString name;
+    QString yomi;
+    QString fax;
+    QString busho;
+    QString tel;
+    QString email;
+    QString memo;
+    uint8_t naisen = 0;
+    uint8_t okonomi = 0;
+    uint8_t comMode = 0;
+    int16_t year = 2020;
+    int16_t monthDay = 1 * 256 + 2;
+};
+
+inline KojinRecord makeRecord(const Entry& e)
+{
+    KojinRecord r = {};
+    clearKojinRec(r);
+    strToField(e.name, r.name);
+    strToField(e.yomi, r.yomi);
+    strToField(e.busho, r.busho);
+    strToField(e.fax, r.faxNo);
+    strToField(e.tel, r.telNo);
+    strToField(e.email, r.email);
+    strToField(e.memo, r.memo);
+    r.naisen = e.naisen;
+    r.okonomi = e.okonomi;
+    r.comMode = e.comMode;
+    r.regYear = e.year;
+    r.regMonthDay = e.monthDay;
+    return r;
+}
+
+inline int16_t kojinTotal()
+{
+    int16_t k = 0;
+    int16_t g = 0;
+    VN_readDataCount(k, g);
+    return k;
+}
+
+// Writes a new individual and returns its index number (the lowest free one).
+inline int16_t addEntry(const KojinRecord& rec)
+{
+    int16_t idx = 1;
+    KojinRecord probe;
+    while (VN_readKojin(probe, idx) == 0)
+        ++idx;
+    KojinRecord copy = rec;
+    if (VN_writeKojin(copy, 0, -1) != 0)
+        return 0;
+    return idx;
+}
+
+inline KojinRecord stored(int16_t idx)
+{
+    KojinRecord r = {};
+    VN_readKojin(r, idx);
+    return r;
+}
+
+template <typename T>
+T* child(QWidget* w, const QString& name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qWarning("no control %s", qPrintable(name));
+    return c;
+}
+
+inline QLineEdit* txt(QWidget* w, int i)
+{
+    return child<QLineEdit>(w, QStringLiteral("txtKjn(%1)").arg(i));
+}
+
+inline QPlainTextEdit* dept(QWidget* w)
+{
+    return child<QPlainTextEdit>(w, QStringLiteral("txtKjn(3)"));
+}
+
+inline QPushButton* button(QWidget* w, const char* name)
+{
+    return child<QPushButton>(w, QString::fromLatin1(name));
+}
+
+// The department in its stored form (lines joined by CR LF) and its caret in that form.
+inline QString deptText(QWidget* w)
+{
+    return dept(w)->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+inline int deptCaret(QWidget* w)
+{
+    const int pos = dept(w)->textCursor().position();
+    return pos + int(dept(w)->toPlainText().left(pos).count(QLatin1Char('\n')));
+}
+
+inline void setDeptCaret(QWidget* w, int stored)
+{
+    const QString s = deptText(w);
+    QTextCursor c = dept(w)->textCursor();
+    c.setPosition(stored - int(s.left(stored).count(QStringLiteral("\r\n"))));
+    dept(w)->setTextCursor(c);
+}
+
+// Opens the window in normal mode as the main window's kjnFormLoad does.
+inline frmKojin* openKojin(int16_t loadMode, int16_t idxNo)
+{
+    kjnLoadMode = loadMode;
+    kjnIdxNo = idxNo;
+    auto* w = new frmKojin();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("window not exposed");
+    return w;
+}
+
+// Runs `act` on the modal window once exec() has shown it.
+inline void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+// Lets deferred deletions of closed windows run.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Per-test state: fresh globals, a fresh table, empty default values, a scripted desktop.
+class Fixture {
+public:
+    void init()
+    {
+        resetGlobals();
+        for (int k = 0; k < 5; ++k)
+            okonomiNames[k] = msgTable[k + 1];
+        desk = std::make_unique<TestDesktop>();
+        VN_getTempPathAndName(tablePath);
+        VN_createDataBase(tablePath);
+        DefaultInfo none = {};
+        VN_IniInfoSetDefaultInfo(none);
+    }
+
+    // Every test closes what it opened; a window still there afterwards has leaked.
+    void cleanup()
+    {
+        settle();
+        const QWidgetList left = QApplication::topLevelWidgets();
+        QList<QPointer<QWidget>> guarded;
+        for (QWidget* w : left) {
+            qWarning("window left open: %s", qPrintable(w->objectName()));
+            guarded << w;
+        }
+        for (const QPointer<QWidget>& w : guarded)
+            delete w.data();
+        const bool allUsed = desk->allUsed();
+        desk.reset();
+        VN_closeDataBase(1);
+        VN_deleteTempFile(tablePath);
+        QVERIFY2(left.isEmpty(), "a window leaked");
+        QVERIFY2(allUsed, "an expected message box was not shown");
+    }
+
+    std::unique_ptr<TestDesktop> desk;
+    QString tablePath;
+};
+
+} // namespace kojintest
