@@ -765,7 +765,8 @@ void frmGroup::setGrpSelection(bool on, int from, int to)
 {
     grdGrp->setCurrentCell(grdGrp->row(), 3);
     if (on) {
-        grdGrp->setSelection(from, 0, to, 2);
+        // Whole rows from..to; the current cell stays in the index column.
+        grdGrp->setSelection(from, 3, to, 0);
         grdGrp->setHighlight(true);
         cmdGrpDel->setEnabled(true);
         setGrpMenu(mainState);
@@ -778,7 +779,7 @@ void frmGroup::setGrpSelection(bool on, int from, int to)
 void frmGroup::clearGrpSelection()
 {
     grdGrp->setHighlight(false);
-    grdGrp->setSelection(1, 0, grpMemberCount, 2);
+    grdGrp->setSelection(1, 3, grpMemberCount, 0);
 }
 
 void frmGroup::dragGrpSelection(int y)
@@ -834,7 +835,9 @@ void frmGroup::onGridMousePress(QMouseEvent* e, int y, bool onHeader)
                 anchorRow = grdGrp->row();
                 highlight = true;
             } else {
-                anchorRow = memberRows;
+                // Below the last member: the anchor lies below it too, so that a click there
+                // selects nothing and a drag upwards selects up to the last member.
+                anchorRow = memberRows + 1;
             }
             setGrpSelection(highlight, anchorRow, anchorRow);
             if (!onHeader)
