@@ -10,6 +10,8 @@ int16_t todayMonthDay = 0;
 QStringList cmdArgs;
 char okonomiBuffer[80] = {};
 QString okonomiNames[5];
+QString batchInFile;
+QString batchOutFile;
 int16_t openWindowFlags[11] = {};
 
 int16_t tagCodes[16] = {};
@@ -128,6 +130,8 @@ void resetGlobals()
     std::memset(okonomiBuffer, 0, sizeof okonomiBuffer);
     for (QString& s : okonomiNames)
         s.clear();
+    batchInFile.clear();
+    batchOutFile.clear();
     std::memset(openWindowFlags, 0, sizeof openWindowFlags);
     fillCodeTables();
 

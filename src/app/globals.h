@@ -19,6 +19,8 @@ extern int16_t todayMonthDay;      // month * 256 + day
 extern QStringList cmdArgs;        // (0) program path without extension, (1..n) parameters
 extern char okonomiBuffer[80];     // five 16-byte favorites names, Shift-JIS
 extern QString okonomiNames[5];    // the favorites names as text
+extern QString batchInFile;        // input and output paths of a batch conversion
+extern QString batchOutFile;
 
 // Window numbers index openWindowFlags: 2 search, 3 group, 4 individual, 5 favorites,
 // 6 confidential box dialog, 7 relay broadcast dialog. Element 0 is unused.

@@ -143,6 +143,10 @@ private:
     bool onGridKeyPress(QKeyEvent* e);
     void onTabStripMouseRelease(Qt::MouseButton button);
     int gridY(QMouseEvent* e) const;
+    // Column widths in twips as the layout set them, unless the user dragged a border since.
+    int colWidthTw(int i) const;
+    void setColWidth(int i, int twips);
+    void fitLastColumn();
 
     // files
     int selectSaveFile();
@@ -208,6 +212,9 @@ private:
     int gridMouseDown = 0;
     int16_t lastListIdx = 0;
     DispInfo dispInfo = {};
+    QVector<int> laidOutPx;        // pixel width of each column as the layout set it
+    QVector<int> laidOutTw;        // the same widths in twips
+    int gridWidthTw = 0;
     QVector<QString> colHeads;
     QVector<int> colMap;
 

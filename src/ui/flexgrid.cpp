@@ -29,6 +29,13 @@ public:
         o.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, o, index);
     }
+    // A two-line text (a department) shows its lines side by side.
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        QString text = QStyledItemDelegate::displayText(value, locale);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return text;
+    }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -63,6 +70,8 @@ FlexGrid::FlexGrid(QWidget* parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // The window draws the frame around the grid; the columns fill the grid's whole width.
+    setFrameShape(QFrame::NoFrame);
     setItemDelegate(new NoFocusDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -273,6 +282,26 @@ bool FlexGrid::cellAt(const QPoint& viewportPos, int& r, int& c) const
 int FlexGrid::widthTwips() const
 {
     return pixelsToTwips(width());
+}
+
+int FlexGrid::fitColumnToWidth(int c)
+{
+    if (c < 0 || c >= columnCount())
+        return 0;
+    // The width the columns can use: the grid less the vertical scroll bar when the rows do
+    // not all fit.
+    int avail = width() - 2 * frameWidth();
+    const int rowPx = verticalHeader()->defaultSectionSize();
+    const int dataHeight = height() - 2 * frameWidth() - horizontalHeader()->height();
+    if (rowPx > 0 && rowCount() > dataHeight / rowPx)
+        avail -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int others = 0;
+    for (int i = 0; i < columnCount(); ++i)
+        if (i != c)
+            others += columnWidth(i);
+    if (avail - others > 0)
+        setColumnWidth(c, avail - others);
+    return columnWidth(c);
 }
 
 void FlexGrid::scrollToFirstColumn()

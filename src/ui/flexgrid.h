@@ -65,6 +65,9 @@ public:
     int widthTwips() const;
 
     void scrollToFirstColumn();
+    // Widens or narrows column c by whole pixels so that the columns fill the visible width
+    // exactly (twips rounded to pixels may leave a pixel over or short); returns its width.
+    int fitColumnToWidth(int c);
 
 protected:
     void keyboardSearch(const QString&) override {}

@@ -1,0 +1,174 @@
+// Times the destination store at full capacity (1024 individuals, 1024 groups of 50 members):
+// opening and saving the table file, listing the fullest index tab as the main window does,
+// and a scan of all entries, next to reading and writing the same number of bytes with plain
+// file I/O. Run by hand: bench_store [rounds]
+#include "store/cp932.h"
+#include "store/vn.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Median time of `run` in milliseconds; `prepare` runs untimed before each round.
+double medianMs(int rounds, const std::function<void()>& run,
+                const std::function<void()>& prepare = {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Readings spread over the kana rows, more of them in the early rows as in a real table.
+const char16_t* const kRowStarts[] = {u"あ", u"か", u"さ", u"た", u"な", u"は", u"ま", u"や", u"ら", u"わ", u"A"};
+
+KojinRecord fullKojin(int i)
+{
+    KojinRecord rec{};
+    clearKojinRec(rec);
+    rec.regYear = 2026;
+    rec.regMonthDay = 12 * 256 + 13;
+    const int row = (i * i) % 17 % 11;
+    setFieldText(QStringLiteral("株式会社サンプル商事 第%1営業所").arg(i), rec.name, 40);
+    setFieldText(QString::fromUtf16(kRowStarts[row]) + QStringLiteral("かぶしきがいしゃさんぷるしょうじ%1").arg(i),
+                 rec.yomi, 80);
+    setFieldText(QStringLiteral("営業本部 第二営業部\r\n東日本グループ"), rec.busho, 82);
+    setFieldText(QStringLiteral("03-1234-%1").arg(i, 4, 10, QLatin1Char('0')), rec.faxNo, 100);
+    setFieldText(QStringLiteral("03-9876-%1").arg(i, 4, 10, QLatin1Char('0')), rec.telNo, 32);
+    setFieldText(QStringLiteral("user%1@example.co.jp").arg(i), rec.email, 32);
+    setFieldText(QStringLiteral("毎週月曜日に送信。担当者不在時は総務へ。"), rec.memo, 64);
+    rec.okonomi = uint8_t(i % 6);
+    return rec;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.mrv"));
+
+    if (VN_createDataBase(path) != kVnOk)
+        return 1;
+    for (int i = 1; i <= kMaxKojin; ++i) {
+        KojinRecord rec = fullKojin(i);
+        if (VN_writeKojin(rec, 0, -1) != kVnOk)
+            return 1;
+    }
+    for (int g = 0; g < kMaxGroup; ++g) {
+        GroupRecord rec{};
+        clearGroupRec(rec);
+        setFieldText(QStringLiteral("配信グループ%1").arg(g), rec.name, 40);
+        setFieldText(QString::fromUtf16(kRowStarts[g % 11]) + QStringLiteral("はいしんぐるーぷ%1").arg(g), rec.yomi, 80);
+        std::vector<int16_t> members;
+        for (int m = 0; m < 50; ++m)
+            members.push_back(int16_t((g * 37 + m * 13) % kMaxKojin + 1));
+        rec.memberCount = 50;
+        if (VN_writeGroup(rec, 0, 50, members.data()) != kVnOk)
+            return 1;
+    }
+    if (VN_closeDataBase(0) != kVnOk)
+        return 1;
+    const qint64 bytes = QFileInfo(path).size();
+
+    int16_t fullestTag = 1;
+    int16_t fullestCount = 0;
+    VN_openDataBase(path);
+    for (int16_t tag = 1; tag <= 11; ++tag) {
+        int16_t n = 0;
+        VN_openTag(tag);
+        VN_readTagWeightCount(tag, n);
+        VN_closeTag();
+        if (n > fullestCount) {
+            fullestCount = n;
+            fullestTag = tag;
+        }
+    }
+    VN_closeDataBase(1);
+
+    const double open = medianMs(rounds, [&] {
+        VN_openDataBase(path);
+        VN_closeDataBase(1);
+    });
+    const double save = medianMs(rounds, [&] { VN_closeDataBase(0); },
+                                 [&] { VN_openDataBase(path); });
+    VN_openDataBase(path);
+    // The main list: every entry of the tab, and the first member of each group.
+    const double listTag = medianMs(rounds, [&] {
+        int16_t n = 0;
+        IndexList entry{};
+        IndexList member{};
+        GroupRecord rec{};
+        VN_openTag(fullestTag);
+        VN_readTagWeightCount(fullestTag, n);
+        for (int i = 0; i < n; ++i) {
+            if (VN_readTagData(entry, fullestTag) == kVnOk && isGroupIdx(entry.idx)
+                && VN_openGroup(entry.idx) == kVnOk) {
+                if (VN_readGroupData(rec) == kVnOk && rec.memberCount > 0)
+                    VN_readGroupMember(member);
+                VN_closeGroup();
+            }
+        }
+        VN_closeTag();
+    });
+    const double scan = medianMs(rounds, [&] {
+        int16_t n = 0;
+        IndexList entry{};
+        VN_beginSRCH(n);
+        for (int i = 0; i < n; ++i)
+            VN_readSrchData(entry);
+        VN_endSRCH();
+    });
+    VN_closeDataBase(1);
+
+    const QByteArray data(bytes, 'x');
+    const QString plainPath = dir.filePath(QStringLiteral("plain.bin"));
+    auto plainWrite = [&](bool sync) {
+        QFile f(plainPath);
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        f.flush();
+        if (sync)
+            ::fsync(f.handle());
+    };
+    const double write = medianMs(rounds, [&] { plainWrite(false); });
+    const double writeSync = medianMs(rounds, [&] { plainWrite(true); });
+    const double read = medianMs(rounds, [&] {
+        QFile f(plainPath);
+        f.open(QIODevice::ReadOnly);
+        f.readAll();
+    });
+
+    std::printf("table file: %lld bytes, median of %d rounds\n", static_cast<long long>(bytes), rounds);
+    std::printf("open                    %8.3f ms   plain read          %8.3f ms   ratio %5.2f\n",
+                open, read, open / read);
+    std::printf("save (atomic, synced)   %8.3f ms   plain write + fsync %8.3f ms   ratio %5.2f\n",
+                save, writeSync, save / writeSync);
+    std::printf("                                        plain write         %8.3f ms   ratio %5.2f\n",
+                write, save / write);
+    std::printf("open + save             %8.3f ms   read + write + fsync %7.3f ms   ratio %5.2f\n",
+                open + save, read + writeSync, (open + save) / (read + writeSync));
+    std::printf("list tag %d (%d entries) %7.3f ms\n", fullestTag, fullestCount, listTag);
+    std::printf("scan all %d entries     %8.3f ms\n", kMaxKojin + kMaxGroup, scan);
+    return 0;
+}

@@ -1,0 +1,331 @@
+// Table files of the main window: new, open, save, save as, close with the question whether to
+// save, the modified flag and the caption.
+#include "mainwin/frmMain.h"
+
+#include "app/globals.h"
+#include "app/startup.h"
+#include "app/textrules.h"
+#include "mainwin/indextabstrip.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/flexgrid.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kTableFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
+const QString kEmptyGroupQuestion = QStringLiteral("ﾒﾝﾊﾞのないｸﾞﾙｰﾌﾟが存在しますが、そのまま保存します。\r\n\r\n");
+
+// Copies a file over another atomically; copying a file onto itself leaves it as it is.
+bool copyFileOver(const QString& from, const QString& to)
+{
+    const QFileInfo src(from);
+    const QFileInfo dst(to);
+    if (dst.exists() && src.canonicalFilePath() == dst.canonicalFilePath())
+        return true;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = in.readAll();
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+        return false;
+    return out.commit();
+}
+
+} // namespace
+
+void frmMain::mnuF_Click(int index)
+{
+    if ((index == 0 || index == 1 || index == 6 || index == 7 || index == 13) && chkOtherWindows())
+        return;
+    switch (index) {
+    case 0: newFILE(); break;
+    case 1: openFILE(); break;
+    case 6: saveFILE(); break;
+    case 7: saveFILEbyNAME(); break;
+    case 13: {
+        if (clipInfo.clipMode == 7)
+            updateEditFile(1);
+        const int16_t r = currentFileClose(13);
+        if (r == 2) {
+            // The table stays open with its changes: the user saves it elsewhere.
+            showWriteError(1);
+            return;
+        }
+        if (r != 1)
+            return;
+        setProperty("closingFromCode", true);
+        close();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmMain::flagFileUpdate(int16_t flg)
+{
+    fileModified = flg;
+    if (flg != 0) {
+        mnuF_[6]->setEnabled(true);
+        mnuF_[7]->setEnabled(true);
+    } else {
+        mnuF_[6]->setEnabled(false);
+    }
+}
+
+void frmMain::setCaptionForTable()
+{
+    const qsizetype slash = workFileName.lastIndexOf(QLatin1Char('/'));
+    setWindowTitle(appTitle + QStringLiteral(" - ") + (slash < 0 ? workFileName : workFileName.mid(slash + 1)));
+}
+
+void frmMain::newFILE()
+{
+    if (fileState > 0) {
+        const int16_t r = currentFileClose(0);
+        if (r == 0 || r == 3)
+            return;
+        if (r == 2) {
+            showWriteError(1);
+            return;
+        }
+    }
+    workFileName = tempFileName;
+    if (VN_createDataBase(workFileName) != 0) {
+        showErrMsg(1, QStringLiteral("新規宛先表が作成できません。"));
+        fileState = 0;
+        setWindowTitle(appTitle);
+    } else {
+        fileState = 1;
+        loadOkonomiNames(0);
+        if (suppressCaption != 1)
+            setWindowTitle(appTitle + QStringLiteral("- 新規ファイル"));
+    }
+    if (suppressCaption != 1)
+        setTableMenu(fileState);
+    currentTagNo = 0;
+    SSTab1->setCurrentTab(0);
+    if (batchMode == 0)
+        dispTag(0, 1);
+}
+
+void frmMain::openFILE()
+{
+    const int16_t r = currentFileClose(1);
+    if (r == 0 || r == 3)
+        return;
+    if (r == 2) {
+        showWriteError(1);
+        return;
+    }
+    QString name;
+    if (batchMode != 0) {
+        name = batchInFile;
+    } else {
+        FileDialogRequest request;
+        request.title = QStringLiteral("宛先表を開く");
+        request.filter = kTableFilter;
+        request.flags = fdFileMustExist | fdHideReadOnly;
+        name = desktop().openFileDialog(request);
+    }
+    if (!name.isEmpty()) {
+        workFileName = name;
+    } else if (fileState != 2) {
+        fileState = 0;
+        newFILE();
+        return;
+    }
+    openTable();
+}
+
+void frmMain::openTable()
+{
+    if (VN_openDataBase(workFileName) != 0) {
+        showErrMsg(1, QStringLiteral("宛先表が開けません。"));
+        if (fileState == 0) {
+            suppressCaption = 1;
+            newFILE();
+            suppressCaption = 0;
+            return;
+        }
+        fileState = 0;
+        setWindowTitle(appTitle);
+        setTableMenu(0);
+    } else {
+        fileState = 2;
+        loadOkonomiNames(0);
+        setCaptionForTable();
+        setTableMenu(1);
+    }
+    currentTagNo = 0;
+    SSTab1->setCurrentTab(0);
+    if (batchMode == 0)
+        dispTag(0, 1);
+}
+
+int frmMain::selectSaveFile()
+{
+    QString name;
+    if (batchMode == 0) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("ファイル名を付けて保存");
+        request.filter = kTableFilter;
+        request.flags = fdOverwritePrompt | fdHideReadOnly;
+        name = desktop().saveFileDialog(request);
+    } else {
+        name = batchOutFile;
+    }
+    if (name.isEmpty())
+        return 0;
+    saveFileName = name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".mrv");
+    return 1;
+}
+
+void frmMain::saveFILE()
+{
+    const int16_t r = currentFileClose(6);
+    if (r == 1) {
+        if (fileState == 1)
+            workFileName = saveFileName;
+        openTable();
+    } else if (r == 2) {
+        showWriteError(0);
+    }
+}
+
+void frmMain::saveFILEbyNAME()
+{
+    if (chkEmptyGroups() == 1
+        && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
+        return;
+    if (selectSaveFile() == 0)
+        return;
+    if (isReadOnlyFile(saveFileName)) {
+        showWriteError(1);
+        return;
+    }
+    // A write that fails leaves the table open with its changes: the user is told and can
+    // choose another name.
+    if (fileModified <= 0) {
+        if (VN_closeAndFileName(saveFileName, 1) != 0) {
+            showWriteError(1);
+            return;
+        }
+        VN_closeDataBase(1);
+        copyFileOver(workFileName, saveFileName);
+        if (fileState == 1)
+            VN_deleteDBFileName();
+    } else {
+        updateEditFile(1);
+        if (VN_closeAndFileName(saveFileName, fileState == 2 ? 1 : 0) != 0) {
+            showWriteError(1);
+            return;
+        }
+        VN_closeDataBase(0);
+    }
+    clearGrid();
+    flagFileUpdate(0);
+    workFileName = saveFileName;
+    openTable();
+}
+
+int16_t frmMain::currentFileClose(int16_t flag)
+{
+    int16_t r = 0;
+    if (fileState != 0) {
+        if (fileModified <= 0) {
+            if (flag == 6 && fileState == 1) {
+                if (selectSaveFile() == 0)
+                    return 0;
+                if (isReadOnlyFile(saveFileName) || VN_closeAndFileName(saveFileName, 1) != 0)
+                    return 2;
+            }
+            VN_closeDataBase(1);
+        } else {
+            int answer;
+            if (flag == 6)
+                answer = vbYes;
+            else if (batchMode != 0)
+                answer = vbNo;
+            else
+                answer = msgBox(QStringLiteral("宛先表は変更されています。保存しますか？"),
+                                vbExclamation + vbYesNoCancel, getWindowTitle(1));
+            if (answer == vbCancel)
+                return 0;
+            if (answer == vbNo) {
+                VN_closeDataBase(1);
+            } else {
+                if ((flag == 0 || flag == 1 || flag == 6 || flag == 13) && chkEmptyGroups() == 1
+                    && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
+                    return 3;
+                if (fileState == 1) {
+                    if (selectSaveFile() == 0)
+                        return 0;
+                    // A read-only choice keeps the table open with its changes.
+                    if (isReadOnlyFile(saveFileName))
+                        return 2;
+                    updateEditFile(1);
+                    if (VN_closeAndFileName(saveFileName, 1) != 0)
+                        return 2;
+                    VN_closeDataBase(1);
+                } else {
+                    if (isReadOnlyFile(workFileName))
+                        return 2;
+                    updateEditFile(1);
+                    if (VN_closeDataBase(0) != 0)
+                        return 2;
+                }
+            }
+        }
+        clearGrid();
+    }
+    if (fileState == 1)
+        VN_deleteTempFile(tempFileName);
+    flagFileUpdate(0);
+    if (r != 2)
+        r = 1;
+    return r;
+}
+
+int16_t frmMain::chkEmptyGroups()
+{
+    int16_t count = 0;
+    VN_beginSRCH(count);
+    for (int16_t i = 0; i < count; ++i) {
+        if (VN_readSrchData(listBuffer) != 0)
+            continue;
+        const int16_t idx = listBuffer.idx;
+        if (idx <= 16383 || VN_openGroup(idx) != 0)
+            continue;
+        GroupRecord grp = {};
+        if (VN_readGroupData(grp) == 0) {
+            bool hasIndividual = false;
+            for (int16_t m = 0; m < grp.memberCount && !hasIndividual; ++m) {
+                IndexList member = {};
+                if (VN_readGroupMember(member) == 0 && member.idx >= 1 && member.idx <= 1024)
+                    hasIndividual = true;
+            }
+            if (!hasIndividual) {
+                VN_closeGroup();
+                VN_endSRCH();
+                return 1;
+            }
+        }
+        VN_closeGroup();
+    }
+    VN_endSRCH();
+    return 0;
+}
+
+void frmMain::showWriteError(int kind)
+{
+    msgBox(QStringLiteral("ﾌｧｲﾙの書き込みに失敗しました。") + QStringLiteral("\r\n")
+               + (kind != 0 ? QStringLiteral("保存できません。") : QStringLiteral("別名で保存してください。")),
+           vbCritical, getWindowTitle(1));
+}

@@ -1,0 +1,565 @@
+// The destination list of the main window: columns from the display items, the tabs, the
+// sorted listing of a tag, and the selection by mouse.
+#include "mainwin/frmMain.h"
+
+#include "app/globals.h"
+#include "app/sortedlist.h"
+#include "app/textrules.h"
+#include "mainwin/indextabstrip.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/flexgrid.h"
+#include "ui/icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+// Header texts and weights of the display items, indexed by item code.
+const char* const kColTitles[9] = {"", "", "名前", "ふりがな", "所属", "ﾌｧｸｽ番号", "電話番号", "E-mail", "メモ"};
+const int kColWeights[9] = {0, 0, 1, 1, 1, 1, 1, 1, 1};
+
+QString colTitle(int code)
+{
+    return code >= 0 && code <= 8 ? QString::fromUtf8(kColTitles[code]) : QString();
+}
+
+int colWeight(int code)
+{
+    return code >= 0 && code <= 8 ? kColWeights[code] : 0;
+}
+
+// The index number as a list field: decimal with a leading blank.
+QString idxText(int16_t idx)
+{
+    return QStringLiteral(" %1").arg(idx);
+}
+
+bool isGroupOrSearchState(int s)
+{
+    return s == 30 || s == 33 || s == 34 || s == 35 || (s >= 50 && s <= 58);
+}
+
+} // namespace
+
+// ---- columns -------------------------------------------------------------------------------------
+
+void frmMain::dispChangeMain()
+{
+    VN_IniInfoGetDispInfo(dispInfo);
+    const int count = dispInfo.count;
+    grdMain->setCols(count + 2);
+    colHeads.fill(QString(), count + 3);
+    colWidthBase.fill(0, count + 3);
+    colMap.fill(0, count + 3);
+    colChars.resize(count + 3);
+    colCharsFirst.resize(count + 3);
+
+    int weightSum = 0;
+    for (int i = 0; i <= count + 1; ++i) {
+        if (i == 0 || i == count + 1) {
+            colHeads[i] = QString();
+        } else {
+            colHeads[i] = colTitle(dispInfo.codes[i - 1]);
+            weightSum += colWeight(dispInfo.codes[i - 1]);
+        }
+    }
+    if (weightSum == 0)
+        weightSum = 1;
+
+    int itemSum = 0;
+    for (int i = 0; i <= count + 1; ++i) {
+        if (i == 0) {
+            colWidthBase[i] = 300;
+        } else if (i < count) {
+            colWidthBase[i] = int(std::lround(colWeight(dispInfo.codes[i - 1]) * (4365.0 / weightSum)));
+            itemSum += colWidthBase[i];
+        } else if (i == count) {
+            colWidthBase[i] = 4365 - itemSum;
+        } else {
+            colWidthBase[i] = 1;
+        }
+        colMap[i] = i;
+    }
+    colMap[count + 2] = 0;
+
+    grdMain->centerHeader();
+    laidOutPx.fill(0, count + 2);
+    laidOutTw.fill(0, count + 2);
+    for (int i = 0; i <= count + 1; ++i) {
+        grdMain->setTextMatrix(0, i, colHeads[i]);
+        setColWidth(i, colWidthBase[i]);
+    }
+
+    if (windowStateCode() != 1)
+        formResize();
+}
+
+// ---- listing a tag -------------------------------------------------------------------------------
+
+void frmMain::readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail, QString& memo)
+{
+    dept.clear();
+    fax.clear();
+    tel.clear();
+    mail.clear();
+    memo.clear();
+    if (VN_openGroup(idx) == 0) {
+        GroupRecord grp = {};
+        if (VN_readGroupData(grp) == 0 && grp.memberCount > 0) {
+            IndexList member = {};
+            if (VN_readGroupMember(member) == 0) {
+                dept = fieldToStr(member.busho);
+                fax = fieldToStr(member.faxNo);
+                tel = fieldToStr(member.telNo);
+                mail = fieldToStr(member.email);
+                memo = fieldToStr(member.memo);
+            }
+        }
+    }
+    VN_closeGroup();
+}
+
+// Reads the entries of one tag into listMain, sorted; bytes[l] is the byte width of item
+// column l. Shows the store's errors.
+void frmMain::listTag(int16_t tagNo, const int* bytes)
+{
+    listMain.clear();
+    const int count = dispInfo.count;
+    const int16_t tag = tagCodes[tagNo];
+    if (VN_openTag(tag) != 0) {
+        showErrMsg(1, QStringLiteral("タグＯＰＥＮエラー"));
+        return;
+    }
+    int16_t n = 0;
+    if (VN_readTagWeightCount(tag, n) != 0) {
+        showErrMsg(1, QStringLiteral("個数がよみだせません"));
+        VN_closeTag();
+        return;
+    }
+
+    // Entries cut or deleted from the list but not yet carried out stay hidden.
+    QVector<int16_t> hidden;
+    if (clipInfo.clipSource == 1 && (clipInfo.clipMode == 1 || clipInfo.clipMode == 7))
+        hidden = clipInfo.clipIdxList.mid(0, clipInfo.clipDelCount);
+
+    SortedList sorted;
+    QStringList fields;
+    for (int16_t k = 0; k < n; ++k) {
+        for (char* f : {listBuffer.name, listBuffer.yomi, listBuffer.busho, listBuffer.faxNo,
+                        listBuffer.telNo, listBuffer.email, listBuffer.memo})
+            f[0] = '\0';
+        if (VN_readTagData(listBuffer, tag) != 0)
+            continue;
+        const int16_t idx = listBuffer.idx;
+        if (hidden.contains(idx))
+            continue;
+        const bool group = isGroupIdx(idx);
+        const QString name = fieldToStr(listBuffer.name);
+        const QString yomi = fieldToStr(listBuffer.yomi);
+        QString dept, fax, tel, mail, memo;
+        bool groupColsRead = false;
+
+        fields.clear();
+        fields << yomi;
+        QString line = yomi + QLatin1Char('\t');
+        for (int l = 1; l <= count; ++l) {
+            const int code = dispInfo.codes[l - 1];
+            if (group && !groupColsRead && code >= 4 && code <= 8) {
+                readGroupCols(idx, dept, fax, tel, mail, memo);
+                groupColsRead = true;
+            }
+            QString text;
+            switch (code) {
+            case 2: text = name; break;
+            case 3: text = yomi; break;
+            case 4: text = group ? dept : fieldToStr(listBuffer.busho); break;
+            case 5: text = group ? fax : fieldToStr(listBuffer.faxNo); break;
+            case 6: text = group ? tel : fieldToStr(listBuffer.telNo); break;
+            case 7: text = group ? mail : fieldToStr(listBuffer.email); break;
+            case 8: text = group ? memo : fieldToStr(listBuffer.memo); break;
+            default: continue;
+            }
+            text.truncate(getFitLength(text, bytes[l]));
+            fields << text;
+            line += text + QLatin1Char('\t');
+        }
+        line += idxText(idx) + QLatin1Char('\t') + (group ? QStringLiteral("G") : QStringLiteral(" "))
+            + QLatin1Char('\t');
+        sorted.add(fields, idx, line);
+    }
+    VN_closeTag();
+    sorted.sort();
+    listMain = sorted.lines();
+}
+
+void frmMain::dispTag(int16_t tagNo, int16_t mode)
+{
+    const int count = dispInfo.count;
+    int bytes[10] = {};
+    for (int l = 1; l <= count; ++l)
+        bytes[l] = colWidthTw(l) / 93;
+
+    setSelectMenu(0);
+    if (fileState == 0)
+        return;
+    clearGrid();
+    listTag(tagNo, bytes);
+
+    grdMain->setUpdatesEnabled(false);
+    if (listMain.size() + 1 > grdMain->rows())
+        grdMain->setRows(int(listMain.size()) + 1);
+    const QPixmap groupPicture = groupIcon();
+    for (qsizetype j = 0; j < listMain.size(); ++j) {
+        const QStringList f = listMain[j].split(QLatin1Char('\t'));
+        const int row = int(j) + 1;
+        for (int k = 1; k <= count + 2 && k < f.size(); ++k)
+            grdMain->setTextMatrix(row, colMap[k], f[k]);
+        if (grdMain->textMatrix(row, 0) == QLatin1String("G")) {
+            grdMain->setTextMatrix(row, 0, QString());
+            grdMain->setCellPicture(row, 0, groupPicture);
+        }
+    }
+    fitLastColumn();
+    grdMain->setUpdatesEnabled(true);
+    grdMain->setCurrentCell(grdMain->row(), count + 1);
+    listCount = int16_t(listMain.size());
+    listMain.clear();
+
+    if (mode > 0) {
+        mnuE_[5]->setEnabled(listCount > 0);
+        if (mainState == 14)
+            mnuE_[0]->setEnabled(false);
+    }
+}
+
+void frmMain::sortPrintData(int16_t tagNo, int16_t mode)
+{
+    const int count = dispInfo.count;
+    int bytes[10] = {};
+    for (int l = 1; l <= count; ++l)
+        bytes[l] = colWidthTw(l) / 93;
+    listTag(tagNo, bytes);
+    lastListIdx = int16_t(listMain.size() - 1);
+    listCount = int16_t(listMain.size());
+    if (mode == 0) {
+        listMain.clear();
+        mnuE_[5]->setEnabled(listCount > 0);
+    }
+}
+
+void frmMain::clearGrid()
+{
+    grdMain->clearContents();
+    grdMain->setRows(visibleRows);
+    listCount = 0;
+}
+
+void frmMain::clearGridSelection()
+{
+    grdMain->setHighlight(false);
+    grdMain->setSelection(1, 0, listCount, 2);
+    grdMain->scrollToFirstColumn();
+}
+
+void frmMain::setOkonomiTabs()
+{
+    for (int k = 0; k < 5; ++k)
+        SSTab1->setTabCaption(11 + k, QString(okonomiNames[k]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+// ---- selection -----------------------------------------------------------------------------------
+
+void frmMain::selectRows(int sel, int fromRow, int toRow)
+{
+    const int count = dispInfo.count;
+    grdMain->setCurrentCell(grdMain->row(), count + 1);
+    if (sel == 0) {
+        setSelectMenu(0);
+        return;
+    }
+    grdMain->setSelection(fromRow, count + 1, toRow, 0);
+    setSelectMenu(1);
+    grdMain->scrollToFirstColumn();
+    mnuR_[6]->setEnabled(true);
+    if (fromRow == toRow) {
+        const int idx = grdMain->textMatrix(fromRow, count + 1).trimmed().toInt();
+        if (idx < 16385)
+            mnuR_[3]->setEnabled(true);
+        else
+            mnuR_[4]->setEnabled(true);
+    }
+}
+
+void frmMain::dragSelect(int y)
+{
+    if (listCount == 0 || mouseDownY == 0)
+        return;
+    const int rowH = gridRowHeight;
+    if (listCount > visibleRows - 1 && y != mouseDownY) {
+        if (y < 2 * rowH && grdMain->topRow() > 1)
+            grdMain->setTopRow(grdMain->topRow() - 1);
+        else if (y > rowH * visibleRows - 1 && grdMain->topRow() <= listCount - visibleRows - 1)
+            grdMain->setTopRow(grdMain->topRow() + 1);
+    }
+    const int cur = (y / rowH) + grdMain->topRow() - 1;
+    if ((anchorRow > listCount && cur > listCount) || (mouseDownY < rowH && y < rowH)) {
+        selectRows(0, 0, 0);
+        return;
+    }
+    int from, to;
+    if (y < rowH) {
+        from = 1;
+        to = std::min<int>(anchorRow, listCount);
+    } else if (cur < anchorRow) {
+        from = cur;
+        to = std::min<int>(anchorRow, listCount);
+    } else {
+        from = anchorRow;
+        to = std::min<int>(cur, listCount);
+    }
+    selectRows(1, from, to);
+}
+
+// ---- tab strip events ----------------------------------------------------------------------------
+
+void frmMain::onTabClicked(int tab)
+{
+    currentTagNo = int16_t(tab);
+    dispTag(currentTagNo, 1);
+}
+
+void frmMain::onTabStripMouseRelease(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) {
+        setSelectMenu(0);
+        lastClickRow = -1;
+    }
+    if (mainState == 14 && !grdMain->highlight()) {
+        mnuE_[0]->setEnabled(false);
+        mnuE_[5]->setEnabled(listCount > 0);
+    }
+}
+
+// ---- grid events ---------------------------------------------------------------------------------
+
+bool frmMain::onGridKeyPress(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            beep();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void frmMain::onGridMousePress(QMouseEvent* e)
+{
+    const int y = gridY(e);
+    const int count = dispInfo.count;
+    belowList = 0;
+    if (mainState == 14)
+        mnuE_[0]->setEnabled(false);
+
+    if (e->button() == Qt::LeftButton) {
+        gridMouseDown = -1;
+        // A press on a data cell makes it current; a press on the header or a border does not.
+        const QPoint at = grdMain->viewport()->mapFromGlobal(e->globalPosition().toPoint());
+        int r = 0, c = 0;
+        if (grdMain->viewport()->rect().contains(at) && grdMain->cellAt(at, r, c))
+            grdMain->setCurrentCell(r, c);
+        if (grdMain->col() == count + 1)
+            ignoreClick = -1;
+        if (isGroupOrSearchState(mainState)) {
+            prevMainState = mainState;
+            mainState = 9;
+            ClipMenu(9);
+        }
+        if (listCount > 0) {
+            mouseDownY = std::max(1, y);
+            const int pressed = grdMain->rowAtGridY(y);
+            if (y < gridRowHeight) {
+                anchorRow = grdMain->topRow();
+                selectRows(0, 0, 0);
+            } else if (pressed > listCount) {
+                belowList = 1;
+                anchorRow = listCount;
+                selectRows(0, 0, 0);
+            } else {
+                anchorRow = pressed;
+                selectRows(1, anchorRow, anchorRow);
+            }
+            mnuE_[5]->setEnabled(true);
+        } else {
+            SSTab1->setFocus();
+        }
+        return;
+    }
+
+    // Any other button: the Edit menu as a context menu.
+    if (isGroupOrSearchState(mainState)) {
+        clearGridSelection();
+        prevMainState = mainState;
+        mainState = 9;
+        ClipMenu(9);
+    } else {
+        const int16_t n = getGridSelection();
+        if (prevMainState == 29 && mainState == 29)
+            ClipMenu(29);
+        if (n > 1) {
+            if (mainState != 9)
+                ClipMenu(100);
+            else if (prevMainState == 9)
+                ClipMenu(9);
+        }
+        if (n == 1)
+            ClipMenu(mainState);
+    }
+    if (ignoreClick == 0) {
+        mnuEdit_->popup(e->globalPosition().toPoint());
+        mouseDownY = 0;
+        if (gridMouseDown == -1)
+            grdMain->setCurrentCell(grdMain->row(), count + 1);
+    }
+}
+
+void frmMain::onGridMouseMove(QMouseEvent* e)
+{
+    grdMain->scrollToFirstColumn();
+    dragSelect(gridY(e));
+    if (ignoreClick == -1)
+        grdMain->viewport()->update();
+}
+
+void frmMain::onGridMouseRelease(QMouseEvent* e)
+{
+    const int y = gridY(e);
+    const int count = dispInfo.count;
+    const int top = grdMain->topRow();
+    if (e->button() == Qt::LeftButton) {
+        gridMouseDown = 0;
+        ignoreClick = 0;
+    }
+    if (ignoreClick == -1)
+        return;
+    grdMain->scrollToFirstColumn();
+
+    // The user may have dragged a column border: the last item column takes the rest, and a
+    // column whose byte width changed lists the tab again.
+    bool changed = false;
+    int h = 0;
+    for (int i = 0; i < count; ++i)
+        h += colWidthTw(i);
+    if (gridWidthTw > h && colWidthTw(count) != gridWidthTw - h) {
+        setColWidth(count, gridWidthTw - h);
+        fitLastColumn();
+    }
+    for (int i = 0; i <= count + 1 && i < colChars.size(); ++i) {
+        const int chars = colWidthTw(i) / 93;
+        if (chars != colChars[i]) {
+            colChars[i] = chars;
+            changed = true;
+        }
+    }
+
+    dragSelect(y);
+    if (grdMain->highlight() && grdMain->selStartRow() == grdMain->selEndRow()) {
+        const int row = grdMain->selStartRow();
+        if (row == lastClickRow || belowList == 1) {
+            setSelectMenu(0);
+            lastClickRow = -1;
+        } else {
+            lastClickRow = row;
+        }
+    }
+    if (changed)
+        dispTag(currentTagNo, 1);
+    if (gridMouseDown == 0)
+        mouseDownY = 0;
+    grdMain->setTopRow(top);
+}
+
+void frmMain::onGridDoubleClick(QMouseEvent*)
+{
+    if (ignoreClick == -1)
+        return;
+    if (listCount == 0) {
+        SSTab1->setFocus();
+        mouseDownY = 0;
+        return;
+    }
+    const int row = grdMain->row();
+    if (row >= 1 && row <= listCount && belowList != 1) {
+        selectRows(1, row, row);
+        lastClickRow = -1;
+        if (mainState == 14)
+            mnuE_[0]->setEnabled(false);
+        getGridSelection();
+        const int16_t idx = selIdxList.value(0);
+        if (idx < 16385) {
+            if (chkKojinWindow(1, 10))
+                kjnFormLoad(2, idx);
+        } else if (chkGroupWindow(1, 11)) {
+            grpFormLoad(2, idx);
+            if (lastEntrySaved != 0 && mainState != 31 && mainState != 32) {
+                prevMainState = 9;
+                mainState = 9;
+            }
+        }
+    }
+    mouseDownY = 0;
+}
+
+int frmMain::colWidthTw(int i) const
+{
+    if (i < 0 || i >= laidOutPx.size())
+        return 0;
+    if (grdMain->columnWidth(i) == laidOutPx[i])
+        return laidOutTw[i];
+    return grdMain->colWidthTwips(i);
+}
+
+void frmMain::setColWidth(int i, int twips)
+{
+    if (i < 0 || i >= laidOutPx.size())
+        return;
+    laidOutTw[i] = twips;
+    grdMain->setColWidthTwips(i, twips);
+    laidOutPx[i] = grdMain->columnWidth(i);
+}
+
+void frmMain::fitLastColumn()
+{
+    const int count = dispInfo.count;
+    // Only a column as the layout left it is fitted; a border the user dragged stays put.
+    if (count < laidOutPx.size() && grdMain->columnWidth(count) == laidOutPx[count])
+        laidOutPx[count] = grdMain->fitColumnToWidth(count);
+}
+
+int frmMain::gridY(QMouseEvent* e) const
+{
+    const QPoint inViewport = grdMain->viewport()->mapFromGlobal(e->globalPosition().toPoint());
+    return grdMain->gridYFromViewport(inViewport);
+}

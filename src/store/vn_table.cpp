@@ -1,0 +1,420 @@
+// The VN_ functions of table files, entries, cursors and favorites names. They work on the
+// one open table, which lives in memory; its file changes only when the table is closed with
+// VN_closeDataBase(0) or written elsewhere with VN_closeAndFileName.
+#include "vn.h"
+
+#include "desttable.h"
+#include "tablefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct ListCursor {
+    bool open = false;
+    int16_t tag = 0;
+    std::vector<int16_t> items;
+    std::size_t next = 0;
+};
+
+struct GroupCursor {
+    bool open = false;
+    GroupRecord rec{};
+    std::vector<int16_t> members;
+    std::size_t next = 0;
+};
+
+struct OpenTable {
+    DestTable table;
+    QString path;           // the table's own file: the working file of a new table
+    bool isNew = false;     // created by VN_createDataBase, never opened from a file
+    std::map<int, int16_t> assignedFor;   // imported ID → index number, since VN_initKojinFlag
+    ListCursor tagCursor;
+    ListCursor searchCursor;
+    GroupCursor groupCursor;
+};
+
+std::optional<OpenTable>& current()
+{
+    static std::optional<OpenTable> table;
+    return table;
+}
+
+// The working file of the last new table, for VN_deleteDBFileName.
+QString& lastNewTablePath()
+{
+    static QString path;
+    return path;
+}
+
+static_assert(int16_t(TableResult::notFound) == kVnNotFound);
+static_assert(int16_t(TableResult::badArgument) == kVnBadArgument);
+static_assert(int16_t(TableResult::full) == kVnFull);
+static_assert(int16_t(TableResult::cannotUndo) == kVnCannotUndo);
+static_assert(int16_t(FileResult::writeFailed) == kVnWriteFailed);
+static_assert(int16_t(FileResult::cannotRead) == kVnCannotRead);
+static_assert(int16_t(FileResult::notATable) == kVnNotATable);
+static_assert(int16_t(FileResult::newerVersion) == kVnNewerVersion);
+static_assert(int16_t(FileResult::damaged) == kVnDamaged);
+static_assert(int16_t(FileResult::truncated) == kVnTruncated);
+
+int16_t code(TableResult r) { return int16_t(r); }
+int16_t code(FileResult r) { return int16_t(r); }
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    const QString ca = fa.canonicalFilePath();
+    const QString cb = fb.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+int16_t readNext(ListCursor& cursor, IndexList& entry)
+{
+    if (!cursor.open || cursor.next >= cursor.items.size())
+        return kVnNoMoreData;
+    const int16_t idx = cursor.items[cursor.next++];
+    // An entry deleted after the cursor was opened is reported as not found; the next read
+    // goes on with the following one.
+    return current()->table.fillIndexList(idx, entry) ? kVnOk : kVnNotFound;
+}
+
+} // namespace
+
+// ---- Table files ----------------------------------------------------------------------------
+
+int16_t VN_createDataBase(const QString& path)
+{
+    current().reset();
+    if (path.isEmpty())
+        return kVnBadArgument;
+    DestTable table = DestTable::makeEmpty();
+    const FileResult written = saveTableFile(path, table);
+    if (written != FileResult::ok)
+        return code(written);
+    current().emplace(OpenTable{std::move(table), path, true, {}, {}, {}, {}});
+    lastNewTablePath() = path;
+    return kVnOk;
+}
+
+int16_t VN_openDataBase(const QString& path)
+{
+    current().reset();
+    std::optional<DestTable> table;
+    const FileResult read = loadTableFile(path, table);
+    if (read != FileResult::ok)
+        return code(read);
+    current().emplace(OpenTable{std::move(*table), path, false, {}, {}, {}, {}});
+    return kVnOk;
+}
+
+int16_t VN_closeDataBase(int16_t mode)
+{
+    auto& open = current();
+    if (!open)
+        return kVnOk;
+    if (mode == 0) {
+        const FileResult written = saveTableFile(open->path, open->table);
+        if (written != FileResult::ok)
+            return code(written);   // the table stays open with its changes
+    } else if (mode != 1) {
+        return kVnBadArgument;
+    }
+    open.reset();
+    return kVnOk;
+}
+
+int16_t VN_closeAndFileName(const QString& path, int16_t keepWork)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    if (path.isEmpty())
+        return kVnBadArgument;
+    const FileResult written = saveTableFile(path, open->table);
+    if (written != FileResult::ok)
+        return code(written);       // the table stays open with its changes
+    // Only a new table has a working file of its own; the file of an opened table is the
+    // user's and is never removed here.
+    if (keepWork == 0 && open->isNew && !samePath(path, open->path))
+        QFile::remove(open->path);
+    open.reset();
+    return kVnOk;
+}
+
+int16_t VN_deleteDBFileName()
+{
+    QString& path = lastNewTablePath();
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        path.clear();
+        return kVnOk;
+    }
+    if (!QFile::remove(path))
+        return kVnWriteFailed;
+    path.clear();
+    return kVnOk;
+}
+
+int16_t VN_getTempPathAndName(QString& path)
+{
+    // The file is created (empty) so that the name stays ours until the table is made.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/karumio-XXXXXX.mrv"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return kVnWriteFailed;
+    path = file.fileName();
+    return kVnOk;
+}
+
+int16_t VN_deleteTempFile(const QString& path)
+{
+    if (path.isEmpty())
+        return kVnBadArgument;
+    if (!QFileInfo::exists(path))
+        return kVnOk;
+    return QFile::remove(path) ? kVnOk : kVnWriteFailed;
+}
+
+// ---- Entries -------------------------------------------------------------------------------
+
+int16_t VN_readDataCount(int16_t& kojinCount, int16_t& groupCount)
+{
+    const auto& open = current();
+    if (!open) {
+        kojinCount = 0;
+        groupCount = 0;
+        return kVnNoTable;
+    }
+    kojinCount = int16_t(open->table.kojinCount());
+    groupCount = int16_t(open->table.groupCount());
+    return kVnOk;
+}
+
+int16_t VN_readKojin(KojinRecord& rec, int16_t idx)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    const KojinRecord* stored = open->table.kojin(idx);
+    if (!stored)
+        return kVnNotFound;
+    rec = *stored;
+    return kVnOk;
+}
+
+int16_t VN_writeKojin(KojinRecord& rec, int16_t idx, int16_t requested)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    const int before = open->table.kojinCount();
+    int16_t assigned = 0;
+    const TableResult r = open->table.writeKojin(rec, idx, requested, &assigned);
+    if (r == TableResult::ok && requested > 0 && open->table.kojinCount() > before)
+        open->assignedFor[requested] = assigned;
+    return code(r);
+}
+
+int16_t VN_delKojin(int16_t idx)
+{
+    auto& open = current();
+    return open ? code(open->table.deleteKojin(idx)) : kVnNoTable;
+}
+
+int16_t VN_undoKojin(int16_t idx)
+{
+    auto& open = current();
+    return open ? code(open->table.undoKojin(idx)) : kVnNoTable;
+}
+
+int16_t VN_writeGroup(GroupRecord& rec, int16_t idx, int16_t count, const int16_t* members)
+{
+    auto& open = current();
+    return open ? code(open->table.writeGroup(rec, idx, members, count, nullptr)) : kVnNoTable;
+}
+
+int16_t VN_delGroupData(int16_t idx)
+{
+    auto& open = current();
+    return open ? code(open->table.deleteGroup(idx)) : kVnNoTable;
+}
+
+int16_t VN_undoGroupData(int16_t idx)
+{
+    auto& open = current();
+    return open ? code(open->table.undoGroup(idx)) : kVnNoTable;
+}
+
+int16_t VN_initKojinFlag()
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    open->assignedFor.clear();
+    return kVnOk;
+}
+
+int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    const auto mapped = open->assignedFor.find(number);
+    const int idx = mapped != open->assignedFor.end() ? mapped->second : number;
+    return open->table.fillIndexList(idx, entry) ? kVnOk : kVnNotFound;
+}
+
+// ---- Cursors -------------------------------------------------------------------------------
+
+int16_t VN_openTag(int16_t tag)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    open->tagCursor = {};
+    if (!isValidTag(tag))
+        return kVnBadArgument;
+    open->tagCursor = ListCursor{true, tag, open->table.entriesOfTag(tag), 0};
+    return kVnOk;
+}
+
+int16_t VN_readTagWeightCount(int16_t tag, int16_t& count)
+{
+    const auto& open = current();
+    if (!open || !open->tagCursor.open || open->tagCursor.tag != tag) {
+        count = 0;
+        return open ? kVnNoMoreData : kVnNoTable;
+    }
+    count = int16_t(open->tagCursor.items.size());
+    return kVnOk;
+}
+
+int16_t VN_readTagData(IndexList& entry, int16_t tag)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    if (open->tagCursor.tag != tag)
+        return kVnNoMoreData;
+    return readNext(open->tagCursor, entry);
+}
+
+int16_t VN_closeTag()
+{
+    if (auto& open = current())
+        open->tagCursor = {};
+    return kVnOk;
+}
+
+int16_t VN_openGroup(int16_t idx)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    open->groupCursor = {};
+    const GroupRecord* rec = open->table.group(idx);
+    if (!rec)
+        return kVnNotFound;
+    open->groupCursor = GroupCursor{true, *rec, *open->table.members(idx), 0};
+    return kVnOk;
+}
+
+int16_t VN_readGroupData(GroupRecord& rec)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    if (!open->groupCursor.open)
+        return kVnNoMoreData;
+    rec = open->groupCursor.rec;
+    return kVnOk;
+}
+
+int16_t VN_readGroupMember(IndexList& entry)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    GroupCursor& cursor = open->groupCursor;
+    if (!cursor.open || cursor.next >= cursor.members.size())
+        return kVnNoMoreData;
+    const int16_t idx = cursor.members[cursor.next++];
+    return open->table.fillIndexList(idx, entry) ? kVnOk : kVnNotFound;
+}
+
+int16_t VN_closeGroup()
+{
+    if (auto& open = current())
+        open->groupCursor = {};
+    return kVnOk;
+}
+
+int16_t VN_beginSRCH(int16_t& count)
+{
+    auto& open = current();
+    if (!open) {
+        count = 0;
+        return kVnNoTable;
+    }
+    open->searchCursor = ListCursor{true, 0, open->table.allEntries(), 0};
+    count = int16_t(open->searchCursor.items.size());
+    return kVnOk;
+}
+
+int16_t VN_readSrchData(IndexList& entry)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    return readNext(current()->searchCursor, entry);
+}
+
+int16_t VN_endSRCH()
+{
+    if (auto& open = current())
+        open->searchCursor = {};
+    return kVnOk;
+}
+
+// ---- Favorites names -----------------------------------------------------------------------
+
+int16_t VN_readOkonomi(int16_t n, char* buffer)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    if (!buffer || n < 0 || n > 5)
+        return kVnBadArgument;
+    const char* names = open->table.okonomi.data();
+    if (n == 0)
+        std::memcpy(buffer, names, 80);
+    else
+        std::memcpy(buffer + 16 * (n - 1), names + 16 * (n - 1), 16);
+    return kVnOk;
+}
+
+int16_t VN_writeOkonomi(int16_t n, const char* buffer)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    if (!buffer || n < 0 || n > 5)
+        return kVnBadArgument;
+    char* names = open->table.okonomi.data();
+    if (n == 0)
+        std::memcpy(names, buffer, 80);
+    else
+        std::memcpy(names + 16 * (n - 1), buffer + 16 * (n - 1), 16);
+    return kVnOk;
+}

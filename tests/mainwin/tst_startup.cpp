@@ -1,0 +1,259 @@
+// Start-up: the command line, the batch file checks, the output directory, the favorites
+// names, and the program started as a process (second copy, no display, batch messages).
+#include "app/globals.h"
+#include "app/startup.h"
+#include "mainfixture.h"
+#include "store/cp932.h"
+#include "store/vn.h"
+#include "testdesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    MainFixture* fx = nullptr;
+
+    // Runs the program with the given arguments and environment changes; returns exit code.
+    int runProgram(const QStringList& args, QByteArray* err, const QProcessEnvironment& env)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KARUMIO_BINARY), args);
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            return -100;
+        }
+        if (err)
+            *err = p.readAllStandardError();
+        return p.exitCode();
+    }
+
+    QProcessEnvironment noDisplay()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fx->path(QStringLiteral("pconfig")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fx->path(QStringLiteral("prun")));
+        return env;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fx = new MainFixture;
+        QDir().mkpath(fx->path(QStringLiteral("prun")));
+        QFile::setPermissions(fx->path(QStringLiteral("prun")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    void cleanupTestCase() { delete fx; }
+
+    void init()
+    {
+        resetGlobals();
+        programPath = QStringLiteral("/opt/karumio/bin/karumio");
+    }
+
+    void commandLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("params");
+        QTest::newRow("empty") << QString() << 1 << QStringList();
+        QTest::newRow("blanks only") << QStringLiteral("    ") << 1 << QStringList();
+        QTest::newRow("two tables: the first opens") << QStringLiteral("a.mrv;b.mrv") << 1
+                                                     << QStringList{QStringLiteral("a.mrv"), QStringLiteral("b.mrv")};
+        QTest::newRow("leading ; ends the split") << QStringLiteral(";/x") << 1 << QStringList();
+        QTest::newRow("blanks inside stay") << QStringLiteral("  my table.mrv ;  x ") << 1
+                                            << QStringList{QStringLiteral("my table.mrv "), QStringLiteral("x")};
+        QTest::newRow("empty parameter ends") << QStringLiteral("a;;b") << 1 << QStringList{QStringLiteral("a")};
+        QTest::newRow("absolute table path") << QStringLiteral("/home/u/t.mrv") << 1
+                                             << QStringList{QStringLiteral("/home/u/t.mrv"), QString()};
+    }
+    void commandLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, result);
+        QFETCH(QStringList, params);
+        TestDesktop d;
+        commandLine = line;
+        int16_t kind = 0, show = 0;
+        QCOMPARE(int(parseCommandLine(kind, show)), result);
+        QCOMPARE(cmdArgs.value(0), QStringLiteral("/opt/karumio/bin/karumio"));
+        if (params.size() == 2 && params[1].isEmpty()) {
+            // A table path that begins with "/" comes back from the parser as the input path.
+            QCOMPARE(bufferText(cmdArgs.value(1)), params[0]);
+        } else {
+            QCOMPARE(cmdArgs.mid(1), params);
+        }
+    }
+
+    void badBatchParameters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two batch parameters") << QStringLiteral("/x;/y") << -1
+                                              << QStringLiteral("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。");
+        QTest::newRow("unknown switch") << QStringLiteral("/x") << -1
+                                        << QStringLiteral("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。");
+        QTest::newRow("missing output") << QStringLiteral("/c=1 /i=a.csv") << -3
+                                        << QStringLiteral("ﾊﾟﾗﾒｰﾀの数が不正です。処理を中断します。");
+    }
+    void badBatchParameters()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, result);
+        QFETCH(QString, message);
+        TestDesktop d;
+        d.expectBox(message, QStringLiteral("ｶﾙﾐｵ"), vbCritical);
+        commandLine = line;
+        int16_t kind = 0, show = 0;
+        QCOMPARE(int(parseCommandLine(kind, show)), result);
+        QVERIFY(d.allUsed());
+    }
+
+    void missingInputFile()
+    {
+        TestDesktop d;
+        const QString in = fx->path(QStringLiteral("nothere.csv"));
+        d.expectBox(in + QStringLiteral("\r\n\r\nﾌｧｲﾙが存在しません。処理を中断します。"), QStringLiteral("ｶﾙﾐｵ"), vbCritical);
+        commandLine = QStringLiteral("/c=1 /i=%1 /o=%2").arg(in, fx->path(QStringLiteral("out.mrv")));
+        int16_t kind = 0, show = 0;
+        QCOMPARE(int(parseCommandLine(kind, show)), -2);
+        QVERIFY(d.allUsed());
+    }
+
+    void validBatchCreatesOutputDirectory()
+    {
+        TestDesktop d;
+        const QString in = fx->path(QStringLiteral("in file.csv"));
+        QFile f(in);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString outDir = fx->path(QStringLiteral("out/a/b"));
+        const QString saved = QDir::currentPath();
+        commandLine = QStringLiteral("/c=1 /i=%1 /o=%2/table.mrv /w=0").arg(in, outDir);
+        int16_t kind = 0, show = 0;
+        QCOMPARE(int(parseCommandLine(kind, show)), 0);
+        QCOMPARE(int(kind), 1);
+        QCOMPARE(int(show), 0);
+        QCOMPARE(bufferText(cmdArgs[1]), in);
+        QCOMPARE(bufferText(cmdArgs[2]), outDir + QStringLiteral("/table.mrv"));
+        QVERIFY(QFileInfo(outDir).isDir());
+        QCOMPARE(QDir::currentPath(), outDir);   // the output directory is current afterwards
+        QDir::setCurrent(saved);
+    }
+
+    void dirPaths_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<int>("result");
+        QTest::newRow("levels created") << QStringLiteral("x/y/z/") << 0;
+        QTest::newRow("existing") << QStringLiteral("") << 0;
+        QTest::newRow("empty name") << QStringLiteral("x//y/") << 1;
+        QTest::newRow("no closing slash") << QStringLiteral("x/y") << 1;
+    }
+    void dirPaths()
+    {
+        QFETCH(QString, dir);
+        QFETCH(int, result);
+        const QString saved = QDir::currentPath();
+        QString base = fx->path(QStringLiteral("dirs"));
+        QDir().mkpath(base);
+        QCOMPARE(int(makeDirPath(base + QLatin1Char('/') + dir)), result);
+        if (result == 0)
+            QVERIFY(QFileInfo(base + QLatin1Char('/') + dir).isDir());
+        QCOMPARE(int(makeDirPath(QStringLiteral("relative/"))), 1);
+        QDir::setCurrent(saved);
+    }
+
+    void favoritesNamesOfSixteenBytes()
+    {
+        TestDesktop d;
+        QVERIFY(VN_createDataBase(fx->path(QStringLiteral("fav.mrv"))) == 0);
+        char buffer[80] = {};
+        const QByteArray full = toSjis(QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"));   // 16 bytes, no NUL
+        QCOMPARE(full.size(), 16);
+        std::memcpy(buffer, full.constData(), 16);
+        std::memcpy(buffer + 16, toSjis(QStringLiteral("取引先")).constData(), 6);
+        QCOMPARE(int(VN_writeOkonomi(0, buffer)), 0);
+        loadOkonomiNames(0);
+        QCOMPARE(okonomiNames[0], QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"));
+        QCOMPARE(okonomiNames[1], QStringLiteral("取引先"));
+        QCOMPARE(okonomiNames[2], QString());
+        VN_closeDataBase(1);
+    }
+
+    void secondCopyEndsSilently()
+    {
+        QProcessEnvironment env = noDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QLockFile lock(fx->path(QStringLiteral("prun/karumio.lock")));
+        QVERIFY(lock.tryLock(0));
+        QByteArray err;
+        QCOMPARE(runProgram({}, &err, env), 0);
+        QVERIFY2(err.isEmpty() || !err.contains("ｶﾙﾐｵ"), err.constData());
+        lock.unlock();
+    }
+
+    void staleLockDoesNotBlock()
+    {
+        // A lock left by a process that no longer exists.
+        QFile stale(fx->path(QStringLiteral("prun/karumio.lock")));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("999999\nkarumio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        stale.close();
+        QByteArray err;
+        QCOMPARE(runProgram({QStringLiteral("/x;/y")}, &err, noDisplay()), 1);
+        QVERIFY2(err.contains("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。"), err.constData());
+    }
+
+    void withoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("stderrHas");
+        QTest::newRow("interactive") << QStringList() << 2 << QByteArray("DISPLAY");
+        QTest::newRow("table to open") << QStringList{QStringLiteral("a.mrv")} << 2 << QByteArray("DISPLAY");
+        QTest::newRow("bad batch") << QStringList{QStringLiteral("/x;/y")} << 1
+                                   << QByteArray("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。");
+        QTest::newRow("missing count") << QStringList{QStringLiteral("/c=2")} << 1
+                                       << QByteArray("ﾊﾟﾗﾒｰﾀの数が不正です。処理を中断します。");
+    }
+    void withoutDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, stderrHas);
+        QByteArray err;
+        QCOMPARE(runProgram(args, &err, noDisplay()), exitCode);
+        QVERIFY2(err.contains(stderrHas), err.constData());
+    }
+
+    void validBatchWithoutDisplay()
+    {
+        const QString in = fx->path(QStringLiteral("table in.mrv"));
+        QFile f(in);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QByteArray err;
+        const int code = runProgram(
+            {QStringLiteral("/c=2"), QStringLiteral("/i=%1").arg(in), QStringLiteral("/o=%1").arg(fx->path(QStringLiteral("o/out.csv"))),
+             QStringLiteral("/w=1")},
+            &err, noDisplay());
+        QVERIFY(code != 0);
+        QVERIFY2(err.contains("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\n処理を中断します。"), err.constData());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
