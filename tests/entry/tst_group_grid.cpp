@@ -364,6 +364,30 @@ private slots:
         QCOMPARE(readGroup(gi).members, people.mid(0, 3));
     }
 
+    void undoneCutSurvivesARegistrationFromTheList()
+    {
+        addPeople(4);
+        int16_t gi = 0;
+        frmGroup* w = openGroupOf(3, &gi);
+        clickRow(grid(w), 2);
+        QVERIFY(runPopup(w, 2, 1));
+        QVERIFY(runPopup(w, 1, 0));
+        QCOMPARE(w->shownMembers(), people.mid(0, 3));
+        // The list registers people[3] (toolbar button 8).
+        fx->main->dispTag(0, 1);
+        FlexGrid* list = fx->main->grid();
+        int row = 0;
+        for (int r = 1; r <= fx->main->listCountValue(); ++r)
+            if (list->textMatrix(r, list->cols() - 1).trimmed().toInt() == people[3])
+                row = r;
+        QVERIFY(row > 0);
+        fx->main->selectRows(1, row, row);
+        fx->main->ssCmd_Click(8);
+        QCOMPARE(w->shownMembers(), people.mid(0, 4));
+        button(w, "cmdGrpOK")->click();
+        QCOMPARE(readGroup(gi).members, people.mid(0, 4));
+    }
+
     void copyMarksTheMembers()
     {
         addPeople(3);
