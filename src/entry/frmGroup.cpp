@@ -1,22 +1,132 @@
 #include "entry/frmGroup.h"
 
 #include "app/globals.h"
+#include "app/sortedlist.h"
+#include "app/textrules.h"
+#include "mainwin/frmMain.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/fieldrules.h"
+#include "ui/flexgrid.h"
+#include "ui/fonts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
+
 frmGroup* current = nullptr;
+
+constexpr int kMaxMembers = 50;
+constexpr int kGridDataRows = 9;       // member rows the grid shows at once
+constexpr int kColWidths[4] = {1200, 1200, 2600, 1};
+
+const QString kHintFirst = QStringLiteral("まず、グループ名とふりがなを入力してください");
+const QString kHintMembers = QStringLiteral(
+    "宛先表画面でメンバ宛先を選択してから、「グループメンバーへ登録」ボタンをクリックしてください");
+const QString kTaiwaButtonLines = QStringLiteral(
+    "\r\n「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。"
+    "\r\n「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。");
+
+// A number as the program writes it in messages: one leading blank for the sign.
+QString signedText(int n)
+{
+    return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
 }
 
+bool isListOrSearchState(int state)
+{
+    switch (state) {
+    case 10: case 13: case 14: case 15: case 40: case 43: case 45:
+        return true;
+    default:
+        return state >= 50 && state <= 58;
+    }
+}
+
+void place(QWidget* w, int x, int y, int width, int height)
+{
+    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
+}
+
+void markMember(int16_t idx, uint8_t mark)
+{
+    if (idx >= 1 && idx <= kMaxKojin)
+        markList[markIndexOf(idx)] = mark;
+}
+
+} // namespace
+
+// ---- Opening --------------------------------------------------------------------------------
+
 frmGroup::frmGroup()
+    : QDialog(frmMain::instance())
 {
     current = this;
+    // A modal window of the import lives on its caller's stack.
+    if (normalEntry != 0)
+        setAttribute(Qt::WA_DeleteOnClose);
+    setFont(gothicFont(9));
+
+    memDeleted = false;
+    ignoreClick = false;
+    gridMouseDown = false;
     openWindowFlags[3] = 1;
+    memberList.clear();
+    dispList.clear();
+    delMemList.clear();
+    addMemList.clear();
+    memberCount = 0;
+    grpMembersChanged = 0;
+
+    createControls();
+    registerWindow(3, this);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    initGroupButtons();
+    if (normalEntry == 0)
+        setImportButtons();
+    setUpGrid();
+    loadMembers();
+    showTexts();
+    fillFavorites();
+    dispGroup(grpIdxNo);
+    if (normalEntry == 0)
+        disableForImport();
+    if (grpMemberCount > kMaxMembers) {
+        show();
+        showMemberExcess();
+    }
+    setGrpMenu(29);
+    updateColBytes();
 }
 
 frmGroup::~frmGroup()
 {
+    // Destroyed without closing only when the main window goes away with it.
+    if (!closed)
+        openWindowFlags[3] = 0;
     if (current == this)
         current = nullptr;
-    openWindowFlags[3] = 0;
 }
 
 frmGroup* frmGroup::instance()
@@ -24,28 +134,1260 @@ frmGroup* frmGroup::instance()
     return current;
 }
 
-void frmGroup::dispGroup(int16_t)
+void frmGroup::createControls()
 {
+    setWindowTitle(QStringLiteral("新規グループ登録"));
+    setFixedSize(twipsToPixels(7000), twipsToPixels(6000));
+
+    lblDate = new QLabel(this);
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    lblDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblDate, 3600, 120, 3240, 270);
+
+    const QString labels[3] = {QString(), QStringLiteral("グループ名(&G)"), QStringLiteral("ふりがな(&S)")};
+    const int tops[3] = {0, 480, 870};
+    const int widths[3] = {0, 3720, 5400};
+    for (int i = 1; i <= 2; ++i) {
+        lblGrp_[i] = new QLabel(labels[i], this);
+        lblGrp_[i]->setObjectName(QStringLiteral("lblGrp(%1)").arg(i));
+        place(lblGrp_[i], 120, tops[i], 1300, 300);
+        txtGrp_[i] = new QLineEdit(this);
+        txtGrp_[i]->setObjectName(QStringLiteral("txtGrp(%1)").arg(i));
+        place(txtGrp_[i], 1440, tops[i], widths[i], 300);
+        lblGrp_[i]->setBuddy(txtGrp_[i]);
+        auto* rules = FieldRules::install(txtGrp_[i], grpTextLimits[i], FieldRules::Limit::AfterTyping);
+        if (i == 2)
+            rules->setEnterHandler([this] {
+                cmdGrpOK->click();
+                return true;
+            });
+        // Installed after the rules, so it sees every key before them.
+        txtGrp_[i]->installEventFilter(this);
+    }
+
+    lblOKO = new QLabel(QStringLiteral("お好み登録(&L)"), this);
+    lblOKO->setObjectName(QStringLiteral("lblOKO"));
+    place(lblOKO, 120, 1260, 1300, 300);
+    chkGrpOKO = new QCheckBox(this);
+    chkGrpOKO->setObjectName(QStringLiteral("chkGrpOKO"));
+    place(chkGrpOKO, 1440, 1260, 300, 300);
+    lblOKO->setBuddy(chkGrpOKO);
+    FieldRules::installEnterMovesOn(chkGrpOKO);
+    connect(chkGrpOKO, &QCheckBox::toggled, this, &frmGroup::chkGrpOKO_Click);
+    cboGrpOKO = new QComboBox(this);
+    cboGrpOKO->setObjectName(QStringLiteral("cboGrpOKO"));
+    place(cboGrpOKO, 1800, 1245, 2160, 330);
+    FieldRules::installEnterMovesOn(cboGrpOKO);
+
+    SSPanel1 = new QLabel(this);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SSPanel1->setWordWrap(true);
+    SSPanel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SSPanel1->setMargin(twipsToPixels(45));
+    place(SSPanel1, 120, 1680, 6720, 570);
+
+    lblMember = new QLabel(QStringLiteral("メンバー"), this);
+    lblMember->setObjectName(QStringLiteral("lblMember"));
+    place(lblMember, 120, 2340, 1300, 270);
+
+    grdGrp = new FlexGrid(this);
+    grdGrp->setObjectName(QStringLiteral("grdGrp"));
+    grdGrp->setFont(font());
+    const int rowPx = grdGrp->fontMetrics().height() + 6;
+    grdGrp->setRowHeightPx(rowPx);
+    grdGrp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grdGrp->setAutoScroll(false);
+    grdGrp->setContextMenuPolicy(Qt::PreventContextMenu);
+    lblMember->setBuddy(grdGrp);
+    {
+        int columnsPx = 0;
+        for (int w : kColWidths)
+            columnsPx += twipsToPixels(w);
+        const int frame = grdGrp->frameWidth() * 2;
+        const int scrollBar = grdGrp->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grdGrp);
+        grdGrp->setGeometry(twipsToPixels(120), twipsToPixels(2640), columnsPx + frame + scrollBar,
+                            rowPx * (kGridDataRows + 1) + frame);
+    }
+    grdGrp->viewport()->installEventFilter(this);
+    grdGrp->horizontalHeader()->viewport()->installEventFilter(this);
+    grdGrp->installEventFilter(this);
+
+    const int buttonTop = twipsToPixels(2640) + grdGrp->height() + twipsToPixels(240);
+    auto makeButton = [this](const QString& name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdGrpDel = makeButton(QStringLiteral("cmdGrpDel"));
+    cmdGrpDel->setText(QStringLiteral("削除"));
+    place(cmdGrpDel, 5760, 2640, 1000, 360);
+    cmdGrpOK = makeButton(QStringLiteral("cmdGrpOK"));
+    cmdGrpCan = makeButton(QStringLiteral("cmdGrpCan"));
+    cmdHLP = makeButton(QStringLiteral("cmdHLP"));
+    for (QPushButton* b : {cmdGrpOK, cmdGrpCan, cmdHLP})
+        b->setGeometry(0, buttonTop, twipsToPixels(1000), twipsToPixels(360));
+    setFixedSize(twipsToPixels(7000), buttonTop + twipsToPixels(360) + twipsToPixels(240));
+
+    connect(cmdGrpOK, &QPushButton::clicked, this, &frmGroup::cmdGrpOK_Click);
+    connect(cmdGrpCan, &QPushButton::clicked, this, &frmGroup::cmdGrpCan_Click);
+    connect(cmdGrpDel, &QPushButton::clicked, this, &frmGroup::cmdGrpDel_Click);
+    connect(cmdHLP, &QPushButton::clicked, this, &frmGroup::cmdHLP_Click);
+
+    mnuGRP = new QMenu(this);
+    mnuGRP->setObjectName(QStringLiteral("mnuGRP"));
+    const QString captions[8] = {
+        QStringLiteral("やり直し(&U)"), QStringLiteral("切り抜き(&T)"), QStringLiteral("コピー(&C)"),
+        QStringLiteral("貼り付け(&V)"), QString(), QStringLiteral("すべてを選択(&A)"), QString(),
+        QStringLiteral("削除(&D)")};
+    for (int i = 0; i < 8; ++i) {
+        QAction* a = mnuGRP->addAction(captions[i]);
+        if (captions[i].isEmpty())
+            a->setSeparator(true);
+        a->setObjectName(QStringLiteral("mnuG(%1)").arg(i));
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, i] { mnuG_Click(i); });
+        mnuG_[i] = a;
+    }
+
+    setTabOrder(txtGrp_[1], txtGrp_[2]);
+    setTabOrder(txtGrp_[2], chkGrpOKO);
+    setTabOrder(chkGrpOKO, cboGrpOKO);
+    setTabOrder(cboGrpOKO, grdGrp);
+    setTabOrder(grdGrp, cmdGrpDel);
+    setTabOrder(cmdGrpDel, cmdGrpOK);
+    setTabOrder(cmdGrpOK, cmdGrpCan);
+    setTabOrder(cmdGrpCan, cmdHLP);
 }
 
-void frmGroup::groupUndo(int16_t)
+void frmGroup::initGroupButtons()
 {
+    cmdGrpOK->setText(QStringLiteral("OK"));
+    cmdGrpCan->setText(QStringLiteral("ｷｬﾝｾﾙ"));
+    cmdHLP->setText(QStringLiteral("ヘルプ"));
+    const int lefts[3] = {3360, 4560, 5760};
+    QPushButton* buttons[3] = {cmdGrpOK, cmdGrpCan, cmdHLP};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setGeometry(twipsToPixels(lefts[i]), buttons[i]->y(), twipsToPixels(1000),
+                                buttons[i]->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{cboGrpOKO, chkGrpOKO, SSPanel1, lblOKO, lblMember,
+                                                      grdGrp, cmdGrpDel, txtGrp_[1], txtGrp_[2],
+                                                      lblGrp_[1], lblGrp_[2]})
+        w->setEnabled(true);
 }
 
-void frmGroup::addGrpMem()
+void frmGroup::setImportButtons()
 {
+    cmdGrpOK->setText(QStringLiteral("登録する"));
+    cmdGrpCan->setText(QStringLiteral("登録しない"));
+    cmdHLP->setText(QStringLiteral("読み込み中止"));
+    const int lefts[3] = {3000, 4300, 5600};
+    QPushButton* buttons[3] = {cmdGrpOK, cmdGrpCan, cmdHLP};
+    for (int i = 0; i < 3; ++i)
+        buttons[i]->setGeometry(twipsToPixels(lefts[i]), buttons[i]->y(), twipsToPixels(1250),
+                                buttons[i]->height());
 }
 
-void frmGroup::delGrpMem()
+void frmGroup::setUpGrid()
 {
+    grdGrp->setCols(4);
+    grdGrp->setCurrentCell(0, 0);
+    grdGrp->centerHeader();
+    const QString heads[4] = {QStringLiteral(" 名前"), QStringLiteral(" ﾌｧｸｽ番号"), QStringLiteral(" 所属"),
+                              QString()};
+    for (int c = 0; c < 4; ++c) {
+        grdGrp->setColWidthTwips(c, kColWidths[c]);
+        grdGrp->setTextMatrix(0, c, heads[c]);
+    }
+    visibleRows = kGridDataRows + 1;
+    grdGrp->setRows(visibleRows);
+    // The cells are cut to these widths from the first listing on.
+    updateColBytes();
 }
 
-int16_t frmGroup::checkGroup(int16_t, int16_t) const
+void frmGroup::updateColBytes()
 {
+    for (int c = 0; c < 4; ++c)
+        grpColBytes[c] = grdGrp->colWidthTwips(c) / 93;
+}
+
+void frmGroup::loadMembers()
+{
+    if (normalEntry == 0) {
+        memberCount = std::max<int>(0, groupRec.memberCount);
+        memberList.fill(0, memberCount);
+        for (int i = 0; i < memberCount; ++i) {
+            if (i < taiwaMembers.size() && VN_readGroupMemberOnTaiwa(listBuffer, taiwaMembers[i]) == 0)
+                memberList[i] = listBuffer.idx;
+        }
+        grpFromSel = 0;
+        grpIdxNo = 0;
+        grpLoadMode = 3;
+    }
+    if (grpIdxNo != 0) {
+        if (VN_openGroup(grpIdxNo) == 0 && VN_readGroupData(groupRec) == 0) {
+            memberCount = std::max<int>(0, groupRec.memberCount);
+            memberList.fill(0, memberCount);
+            for (int i = 0; i < memberCount; ++i) {
+                if (VN_readGroupMember(listBuffer) == 0)
+                    memberList[i] = listBuffer.idx;
+            }
+        }
+        VN_closeGroup();
+    }
+    if (grpFromSel > 0) {
+        memberList.clear();
+        for (int16_t idx : std::as_const(selIdxList))
+            if (idx > 0)
+                memberList.push_back(idx);
+        memberCount = int(memberList.size());
+        grpFromSel = 0;
+    }
+}
+
+void frmGroup::showTexts()
+{
+    switch (grpLoadMode) {
+    case 2:
+        setWindowTitle(QStringLiteral("グループデータ修正"));
+        lblDate->setText(getRegDateCaption(groupRec.regYear, groupRec.regMonthDay));
+        txtGrp_[1]->setText(fieldToStr(groupRec.name));
+        txtGrp_[2]->setText(fieldToStr(groupRec.yomi));
+        SSPanel1->setText(kHintMembers);
+        break;
+    case 3:
+        setWindowTitle(QStringLiteral("新規グループ登録"));
+        lblDate->setText(getTodayCaption());
+        txtGrp_[1]->setText(fieldToStr(groupRec.name));
+        txtGrp_[2]->setText(fieldToStr(groupRec.yomi));
+        SSPanel1->setText(kHintFirst);
+        break;
+    default:
+        setWindowTitle(QStringLiteral("新規グループ登録"));
+        lblDate->setText(getTodayCaption());
+        txtGrp_[1]->setText(grpIdxNo != 0 ? fieldToStr(groupRec.name) : QString());
+        txtGrp_[2]->clear();
+        SSPanel1->setText(kHintFirst);
+        break;
+    }
+    loadName = txtGrp_[1]->text();
+    loadYomi = txtGrp_[2]->text();
+}
+
+void frmGroup::fillFavorites()
+{
+    cboGrpOKO->clear();
+    for (const QString& name : okonomiNames)
+        cboGrpOKO->addItem(name);
+    const bool none = (grpLoadMode == 1 && grpIdxNo == 0) || groupRec.okonomi == 0 || groupRec.okonomi > 5;
+    if (none) {
+        cboGrpOKO->setCurrentIndex(0);
+        chkGrpOKO->setChecked(false);
+        cboGrpOKO->setEnabled(false);
+    } else {
+        cboGrpOKO->setCurrentIndex(groupRec.okonomi - 1);
+        chkGrpOKO->setChecked(true);
+        cboGrpOKO->setEnabled(true);
+    }
+}
+
+void frmGroup::disableForImport()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cboGrpOKO, chkGrpOKO, lblOKO, lblMember, grdGrp,
+                                                      cmdGrpDel, SSPanel1})
+        w->setEnabled(false);
+    for (int i = 1; i <= 2; ++i) {
+        if (!txtGrp_[i]->text().isEmpty()) {
+            txtGrp_[i]->setEnabled(false);
+            lblGrp_[i]->setEnabled(false);
+        }
+    }
+}
+
+void frmGroup::showMemberExcess()
+{
+    msgBox(QStringLiteral("グループのメンバー数が上限を超えています\r\n") + signedText(grpMemberCount - kMaxMembers)
+               + QStringLiteral("件メンバーを削除してください"),
+           vbSystemModal + vbExclamation, windowTitle());
+}
+
+// ---- Name, reading and favorites ----------------------------------------------------------
+
+void frmGroup::updateHint()
+{
+    const bool both = !txtGrp_[1]->text().isEmpty() && !txtGrp_[2]->text().isEmpty();
+    SSPanel1->setText(both ? kHintMembers : kHintFirst);
+}
+
+void frmGroup::chkGrpOKO_Click()
+{
+    cboGrpOKO->setEnabled(chkGrpOKO->isChecked());
+}
+
+void frmGroup::trimTexts()
+{
+    for (int i = 1; i <= 2; ++i) {
+        const QString text = txtGrp_[i]->text();
+        const int fit = getFitLength(text, grpTextLimits[i]);
+        if (fit < text.size())
+            txtGrp_[i]->setText(text.left(fit));
+    }
+}
+
+bool frmGroup::findSameGroup(const QString& name, const QString& yomi)
+{
+    bool found = false;
+    int16_t count = 0;
+    if (VN_beginSRCH(count) == 0) {
+        for (int i = 1; i <= count; ++i) {
+            if (VN_readSrchData(listBuffer) != 0 || listBuffer.idx <= kGroupBase)
+                continue;
+            if (SortedList::sameText(fieldToStr(listBuffer.name), name)
+                && SortedList::sameText(fieldToStr(listBuffer.yomi), yomi)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    VN_endSRCH();
+    return found;
+}
+
+int16_t frmGroup::checkGroupInput()
+{
+    const QString name = txtGrp_[1]->text();
+    if (name.isEmpty()) {
+        showErrMsg(3, QStringLiteral("グループ名が設定されていません。"));
+        txtGrp_[1]->setFocus();
+        return 1;
+    }
+    strToField(name, groupRec.name);
+    const QString yomi = txtGrp_[2]->text();
+    if (yomi.isEmpty()) {
+        showErrMsg(3, QStringLiteral("ふりがなが設定されていません。"));
+        txtGrp_[2]->setFocus();
+        return 2;
+    }
+    strToField(yomi, groupRec.yomi);
+    const bool unchanged = SortedList::sameText(name, loadName) && SortedList::sameText(yomi, loadYomi);
+    if (!unchanged && findSameGroup(name, yomi)) {
+        showErrMsg(3, QStringLiteral("同一グループが既に登録されています。"));
+        txtGrp_[1]->setFocus();
+        return 1;
+    }
+    groupRec.okonomi = uint8_t(chkGrpOKO->isChecked() ? cboGrpOKO->currentIndex() + 1 : 0);
     return 0;
+}
+
+int16_t frmGroup::checkGroupTaiwa()
+{
+    trimTexts();
+    const QString name = txtGrp_[1]->text();
+    if (name.isEmpty()) {
+        showErrMsg(3, QStringLiteral("グループ名の設定が不正です。") + kTaiwaButtonLines);
+        txtGrp_[1]->setFocus();
+        return 0;
+    }
+    strToField(name, groupRec.name);
+    const QString yomi = txtGrp_[2]->text();
+    if (yomi.isEmpty()) {
+        showErrMsg(3, QStringLiteral("ふりがなの設定が不正です。") + kTaiwaButtonLines);
+        txtGrp_[2]->setFocus();
+        return 0;
+    }
+    strToField(yomi, groupRec.yomi);
+    const bool unchanged = SortedList::sameText(name, loadName) && SortedList::sameText(yomi, loadYomi);
+    if (!unchanged && findSameGroup(name, yomi)) {
+        showErrMsg(3, QStringLiteral("同一グループが既に登録されています。"));
+        txtGrp_[1]->setFocus();
+        return 0;
+    }
+    return 1;
 }
 
 bool frmGroup::IsEqualGroup() const
 {
     return ::IsEqualGroup(groupRecSaved, groupRec);
+}
+
+// ---- Buttons ------------------------------------------------------------------------------
+
+void frmGroup::cmdGrpOK_Click()
+{
+    if (normalEntry == 0) {
+        if (checkGroupTaiwa() == 1) {
+            taiwaResult = 1;
+            closeWindow();
+        }
+        return;
+    }
+
+    trimTexts();
+    if (checkGroupInput() != 0)
+        return;
+    VN_readDataCount(kojinCount, groupCount);
+    if (groupCount >= 1025) {
+        showErrMsg(3, QStringLiteral("グループデータ数が最大件数まで登録されています。\r\n\r\nこのデータは登録できません！"));
+        return;
+    }
+    if (grpMemberCount >= kMaxMembers + 1) {
+        showMemberExcess();
+        return;
+    }
+
+    frmMain* main = frmMain::instance();
+    bool keepDate = false;
+    if (grpIdxNo != 0) {
+        bool readOk = true;
+        if (VN_openGroup(grpIdxNo) == 0) {
+            readOk = VN_readGroupData(groupRecSaved) == 0;
+            VN_closeGroup();
+        }
+        keepDate = readOk && grpMembersChanged == 0 && IsEqualGroup();
+    }
+    if (main)
+        main->updateEditFile(1);
+    if (!keepDate) {
+        groupRec.regYear = todayYear;
+        groupRec.regMonthDay = todayMonthDay;
+    }
+
+    const int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    const int16_t result = VN_writeGroup(groupRec, index, memberRows, dispList.constData());
+    if (result != 0) {
+        showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
+    } else {
+        if (main) {
+            main->flagFileUpdate(1);
+            main->dispTag(currentTagNo, 0);
+        }
+        lastEntrySaved = -1;
+        if (main && openWindowFlags[2] == 1)
+            main->refreshSearchWindow();
+    }
+
+    if (editCommand == 14) {
+        prevMainState = mainState;
+        mainState = 9;
+        if (main)
+            main->ClipMenu(mainState);
+    }
+    prevMainState = 9;
+    mainState = 9;
+    if (main)
+        main->ClipMenu(9);
+
+    closeWindow();
+    if (main) {
+        main->mnuE(0)->setEnabled(false);
+        main->mnuE(3)->setEnabled(false);
+    }
+}
+
+void frmGroup::cmdGrpCan_Click()
+{
+    if (normalEntry == 0) {
+        taiwaResult = 2;
+    } else {
+        if (editCommand == 13) {
+            editCommand = mainState;
+            if (frmMain* main = frmMain::instance())
+                main->ClipMenu(mainState);
+        } else if (editCommand < 11 || editCommand > 15) {
+            prevMainState = 29;
+            mainState = 29;
+        }
+        lastEntrySaved = 0;
+    }
+    closeWindow();
+}
+
+void frmGroup::cmdHLP_Click()
+{
+    if (normalEntry == 0) {
+        taiwaResult = 3;
+        closeWindow();
+        return;
+    }
+    showHelp(helpContext, 2000);
+}
+
+void frmGroup::cmdGrpDel_Click()
+{
+    if (memberRows <= 0)
+        return;
+    editCommand = 35;
+    removeGrpMembers(0);
+}
+
+void frmGroup::reject()
+{
+    if (leaving)
+        QDialog::reject();
+    else
+        cmdGrpCan_Click();
+}
+
+void frmGroup::closeWindow()
+{
+    leaving = true;
+    onClosing();
+    QDialog::reject();
+}
+
+void frmGroup::onClosing()
+{
+    if (closed)
+        return;
+    closed = true;
+    openWindowFlags[3] = 0;
+    if (current == this)
+        current = nullptr;
+    if (frmMain* main = frmMain::instance())
+        main->mnuR(1)->setEnabled(true);
+}
+
+// ---- Member list ----------------------------------------------------------------------------
+
+void frmGroup::dispGroup(int16_t)
+{
+    // The members shown: the member list and the waiting additions, less the entries being
+    // taken out unless delGrpMem has already struck them. Each member once.
+    QVector<int16_t> shown;
+    auto consider = [&](int16_t idx) {
+        if (idx <= 0 || shown.contains(idx))
+            return;
+        if (!memDeleted && delMemList.contains(idx))
+            return;
+        shown.push_back(idx);
+    };
+    for (int i = 0; i < memberCount && i < memberList.size(); ++i)
+        consider(memberList[i]);
+    for (int16_t idx : std::as_const(addMemList))
+        consider(idx);
+
+    SortedList sorted;
+    struct Texts { QString name, fax, busho; };
+    QVector<Texts> texts;
+    for (int16_t idx : std::as_const(shown)) {
+        KojinRecord rec = {};
+        if (VN_readKojin(rec, idx) != 0)
+            continue;
+        const QString yomi = fieldToStr(rec.yomi);
+        const QString name = fieldToStr(rec.name);
+        const QString fax = fieldToStr(rec.faxNo);
+        const QString busho = fieldToStr(rec.busho);
+        sorted.add({yomi, name, fax, busho}, idx, QString::number(texts.size()));
+        texts.push_back({name, fax, busho});
+    }
+    sorted.sort();
+
+    const int n = int(sorted.size());
+    grdGrp->setRows(1);
+    grdGrp->setRows(std::max(visibleRows, n + 1));
+    dispList.clear();
+    for (int r = 1; r <= n; ++r) {
+        const Texts& t = texts[sorted.line(r - 1).toInt()];
+        const int16_t idx = sorted.idx(r - 1);
+        grdGrp->setTextMatrix(r, 0, t.name.left(getFitLength(t.name, grpColBytes[0])));
+        grdGrp->setTextMatrix(r, 1, t.fax.left(getFitLength(t.fax, grpColBytes[1])));
+        grdGrp->setTextMatrix(r, 2, t.busho.left(getFitLength(t.busho, grpColBytes[2])));
+        grdGrp->setTextMatrix(r, 3, QString::number(idx));
+        dispList.push_back(idx);
+    }
+    memberRows = int16_t(n);
+    grpMemberCount = int16_t(n);
+    sorted.clear();
+    setGrpSelection(false, 1, 1);
+}
+
+void frmGroup::addGrpMem()
+{
+    grpMembersChanged = 1;
+    if (addMemList.isEmpty())
+        return;
+    memberList.resize(memberCount);
+    memberList += addMemList;
+    memberCount = int(memberList.size());
+    cmdGrpDel->setEnabled(false);
+    addMemList.clear();
+}
+
+void frmGroup::delGrpMem()
+{
+    grpMembersChanged = 1;
+    const qsizetype k = delMemList.size();
+    if (k == 0)
+        return;
+    if (memberCount + addMemList.size() < k) {
+        memberList.clear();
+        memberCount = 0;
+        return;
+    }
+    QVector<int16_t> kept;
+    for (int i = 0; i < memberCount && i < memberList.size(); ++i) {
+        const int16_t idx = memberList[i];
+        if (idx > 0 && !delMemList.contains(idx))
+            kept.push_back(idx);
+    }
+    for (int16_t& idx : addMemList)
+        if (delMemList.contains(idx))
+            idx = 0;
+    memberList = kept;
+    memberCount = int(kept.size());
+    memDeleted = true;
+}
+
+int16_t frmGroup::checkGroup(int16_t, int16_t gChk) const
+{
+    for (int i = 0; i < memberRows && i < dispList.size(); ++i)
+        if (dispList[i] == gChk)
+            return -1;
+    return 0;
+}
+
+// ---- Member grid: selection --------------------------------------------------------------------
+
+int frmGroup::rowHeight() const
+{
+    return std::max(1, grdGrp->rowHeightTwips());
+}
+
+int16_t frmGroup::getGrpSelCount() const
+{
+    if (grdGrp->highlight() && grdGrp->rowSel() >= grdGrp->row())
+        return int16_t(grdGrp->rowSel() - grdGrp->row() + 1);
+    return 0;
+}
+
+void frmGroup::setGrpSelection(bool on, int from, int to)
+{
+    grdGrp->setCurrentCell(grdGrp->row(), 3);
+    if (on) {
+        // Whole rows from..to; the current cell stays in the index column.
+        grdGrp->setSelection(from, 3, to, 0);
+        grdGrp->setHighlight(true);
+        cmdGrpDel->setEnabled(true);
+        setGrpMenu(mainState);
+    } else {
+        grdGrp->setHighlight(false);
+        cmdGrpDel->setEnabled(false);
+    }
+}
+
+void frmGroup::clearGrpSelection()
+{
+    grdGrp->setHighlight(false);
+    grdGrp->setSelection(1, 3, grpMemberCount, 0);
+}
+
+void frmGroup::dragGrpSelection(int y)
+{
+    if (memberRows <= 0 || mouseDownY == 0)
+        return;
+    const int h = rowHeight();
+    if (visibleRows - 1 < memberRows && y != mouseDownY) {
+        const int top = grdGrp->topRow();
+        if (y < 2 * h) {
+            if (top > 1)
+                grdGrp->setTopRow(top - 1);
+        } else if (y > h * visibleRows - 1) {
+            // Down until the last member is the bottom row of the grid.
+            if (top <= memberRows - visibleRows + 1)
+                grdGrp->setTopRow(top + 1);
+        }
+    }
+    int from = anchorRow;
+    int to = y / h + grdGrp->topRow() - 1;
+    bool on = true;
+    if ((from > memberRows && to > memberRows) || (mouseDownY < h && y < h)) {
+        on = false;
+    } else if (y < h) {
+        to = std::min<int>(anchorRow, memberRows);
+        from = 1;
+    } else if (to < from) {
+        std::swap(from, to);
+        to = std::min<int>(to, memberRows);
+    } else {
+        to = std::min<int>(to, memberRows);
+    }
+    setGrpSelection(on, from, to);
+}
+
+void frmGroup::onGridMousePress(QMouseEvent* e, int y, bool onHeader)
+{
+    if (e->button() == Qt::LeftButton) {
+        setGrpMenu(mainState);
+        gridMouseDown = true;
+        ignoreClick = grdGrp->col() == 3;
+        if (isListOrSearchState(mainState)) {
+            prevMainState = mainState;
+            mainState = 29;
+            setGrpMenu(29);
+        }
+        if (memberRows > 0) {
+            mouseDownY = y;
+            bool highlight = false;
+            if (y < rowHeight()) {
+                anchorRow = grdGrp->topRow();
+            } else if (!onHeader && grdGrp->row() >= 1 && grdGrp->row() <= memberRows) {
+                anchorRow = grdGrp->row();
+                highlight = true;
+            } else {
+                // Below the last member: the anchor lies below it too, so that a click there
+                // selects nothing and a drag upwards selects up to the last member.
+                anchorRow = memberRows + 1;
+            }
+            setGrpSelection(highlight, anchorRow, anchorRow);
+            if (!onHeader)
+                grdGrp->setFocus(Qt::MouseFocusReason);
+        } else {
+            cmdGrpOK->setFocus(Qt::MouseFocusReason);
+        }
+        return;
+    }
+
+    if (isListOrSearchState(mainState)) {
+        clearGrpSelection();
+        prevMainState = mainState;
+        mainState = 29;
+        setGrpMenu(29);
+    } else {
+        if (mainState == 11 || mainState == 41)
+            mnuG_[0]->setEnabled(false);
+        const int s = getGrpSelCount();
+        if (s == 1)
+            setGrpMenu(mainState);
+        else if (s > 1)
+            setGrpMenu(100);
+    }
+    if (!ignoreClick)
+        mnuGRP->popup(e->globalPosition().toPoint());
+    mouseDownY = 0;
+    if (gridMouseDown)
+        grdGrp->setCurrentCell(grdGrp->row(), 3);
+}
+
+void frmGroup::onGridMouseMove(int y)
+{
+    dragGrpSelection(y);
+    if (ignoreClick)
+        grdGrp->viewport()->update();
+}
+
+void frmGroup::onGridMouseRelease(QMouseEvent* e, int y)
+{
+    if (e->button() == Qt::LeftButton) {
+        gridMouseDown = false;
+        ignoreClick = false;
+    } else if (ignoreClick) {
+        return;
+    }
+    // Column 2 takes the rest of the grid's width.
+    const int vp = grdGrp->viewport()->width();
+    const int firstTwo = grdGrp->columnWidth(0) + grdGrp->columnWidth(1);
+    if (vp > firstTwo)
+        grdGrp->setColumnWidth(2, vp - firstTwo - grdGrp->columnWidth(3));
+    bool changed = false;
+    for (int c = 0; c < 4; ++c) {
+        const int bytes = grdGrp->colWidthTwips(c) / 93;
+        if (bytes != grpColBytes[c]) {
+            grpColBytes[c] = bytes;
+            changed = true;
+        }
+    }
+    dragGrpSelection(y);
+    if (changed)
+        dispGroup(grpIdxNo);
+    mouseDownY = 0;
+}
+
+bool frmGroup::onGridKeyPress(QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
+    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter:
+        beep();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (grdGrp && watched == grdGrp->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPoint p = e->position().toPoint();
+            if (e->button() == Qt::LeftButton) {
+                // A press on a data cell makes it the current cell.
+                int r = 0, c = 0;
+                if (grdGrp->cellAt(p, r, c) && c < 3)
+                    grdGrp->setCurrentCell(r, c);
+            }
+            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+                onGridMousePress(e, grdGrp->gridYFromViewport(p), false);
+            return true;
+        }
+        case QEvent::MouseMove:
+            onGridMouseMove(grdGrp->gridYFromViewport(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            onGridMouseRelease(e, grdGrp->gridYFromViewport(e->position().toPoint()));
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (grdGrp && watched == grdGrp->horizontalHeader()->viewport()) {
+        // The header keeps its own handling, so that column borders can be dragged.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+                onGridMousePress(e, grdGrp->gridYFromHeader(e->position().toPoint()), true);
+            break;
+        }
+        case QEvent::MouseMove:
+            onGridMouseMove(grdGrp->gridYFromHeader(static_cast<QMouseEvent*>(event)->position().toPoint()));
+            break;
+        case QEvent::MouseButtonRelease: {
+            // A dragged column border has its new width already: the header resizes live.
+            auto* e = static_cast<QMouseEvent*>(event);
+            onGridMouseRelease(e, grdGrp->gridYFromHeader(e->position().toPoint()));
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    if (grdGrp && watched == grdGrp && event->type() == QEvent::KeyPress)
+        return onGridKeyPress(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress && normalEntry != 0
+        && (watched == txtGrp_[1] || watched == txtGrp_[2]))
+        updateHint();
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- Member grid: menu enabling -----------------------------------------------------------------
+
+void frmGroup::setGrpMenu(int16_t code)
+{
+    QAction* undo = mnuG_[0];
+    QAction* cut = mnuG_[1];
+    QAction* copy = mnuG_[2];
+    QAction* paste = mnuG_[3];
+    QAction* all = mnuG_[5];
+    QAction* del = mnuG_[7];
+    for (QAction* a : {undo, cut, all, copy, del, paste})
+        a->setEnabled(true);
+    cmdGrpDel->setEnabled(true);
+    const int s = getGrpSelCount();
+
+    switch (code) {
+    case 9: case 30: case 131:
+        undo->setEnabled(false);
+        paste->setEnabled(false);
+        break;
+    case 35:
+        paste->setEnabled(false);
+        break;
+    case 29:
+        if (mainState != 12 && mainState != 41)
+            paste->setEnabled(false);
+        undo->setEnabled(false);
+        cut->setEnabled(false);
+        copy->setEnabled(false);
+        del->setEnabled(false);
+        if (s == 0)
+            cmdGrpDel->setEnabled(false);
+        break;
+    case 34:
+        cut->setEnabled(false);
+        copy->setEnabled(false);
+        paste->setEnabled(false);
+        if (s > 1)
+            all->setEnabled(false);
+        break;
+    case 100:
+        cut->setEnabled(false);
+        copy->setEnabled(false);
+        paste->setEnabled(false);
+        undo->setEnabled(false);
+        if (mainState == 32 || mainState == 31) {
+            undo->setEnabled(true);
+            paste->setEnabled(true);
+        } else if (mainState == 34 || mainState == 35) {
+            undo->setEnabled(true);
+        }
+        if (mainState == 34)
+            all->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+
+    if (s == 1) {
+        del->setEnabled(true);
+        cmdGrpDel->setEnabled(true);
+        cut->setEnabled(true);
+        copy->setEnabled(true);
+        if (mainState == 34)
+            undo->setEnabled(false);
+    } else if (s > 1) {
+        cut->setEnabled(false);
+        copy->setEnabled(false);
+    } else {
+        cut->setEnabled(false);
+        copy->setEnabled(false);
+        del->setEnabled(false);
+        cmdGrpDel->setEnabled(false);
+    }
+
+    if (prevMainState == 131 && mainState != 31) {
+        undo->setEnabled(false);
+        paste->setEnabled(false);
+    }
+    if (grpMemberCount <= 1)
+        all->setEnabled(false);
+    if (mainState == 33) {
+        if (prevMainState == 31 || prevMainState == 11 || prevMainState == 41) {
+            undo->setEnabled(false);
+            paste->setEnabled(false);
+        } else if (prevMainState == 12) {
+            paste->setEnabled(false);
+        }
+    }
+    if (isListOrSearchState(mainState)) {
+        undo->setEnabled(false);
+        paste->setEnabled(false);
+    }
+    if (mainState == 12 || mainState == 41) {
+        undo->setEnabled(false);
+        paste->setEnabled(true);
+    }
+}
+
+// ---- Member grid: commands ----------------------------------------------------------------------
+
+void frmGroup::mnuG_Click(int index)
+{
+    switch (index) {
+    case 0:
+        editCommand = 30;
+        groupUndo(1);
+        break;
+    case 1:
+        editCommand = 31;
+        removeGrpMembers(0);
+        if (mainState == 31)
+            setGrpMenu(31);
+        break;
+    case 2:
+        copyMembers();
+        break;
+    case 3:
+        pasteMembers();
+        break;
+    case 5:
+        selectAllMembers();
+        break;
+    case 7:
+        editCommand = 35;
+        removeGrpMembers(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGroup::copyMembers()
+{
+    const int n = getGrpSelCount();
+    if (n == 0) {
+        showErrMsg(3, QStringLiteral("範囲が選択されていません。"));
+        return;
+    }
+    editCommand = 32;
+    clipInfo.clipGrpIdx = grpIdxNo;
+    clipInfo.clipCount = int16_t(n);
+    clipInfo.clipIdxCopy.fill(0, n);
+    clearMarks(0);
+    const int start = grdGrp->selStartRow();
+    for (int i = 0; i < n; ++i) {
+        const int row = start + i;
+        if (row >= 1 && row <= dispList.size())
+            markMember(dispList[row - 1], 51);
+    }
+    markKind = 0;
+    setGrpSelection(false, 1, 1);
+    if (frmMain* main = frmMain::instance())
+        main->mnuE(3)->setEnabled(true);
+    prevMainState = mainState;
+    mainState = 32;
+    setGrpMenu(32);
+}
+
+void frmGroup::pasteMembers()
+{
+    if (mainState == 32)
+        return;
+    if (mainState == 12 || mainState == 41) {
+        const int excess = grpMemberCount + editSelCount - kMaxMembers;
+        if (excess > 0) {
+            showErrMsg(3, QStringLiteral("グループのメンバー数が上限(") + signedText(kMaxMembers)
+                              + QStringLiteral(")を\r\n") + signedText(excess)
+                              + QStringLiteral("件超えるため登録できません。"));
+            return;
+        }
+        editCommand = 33;
+    } else {
+        if (clipInfo.clipCount <= 0)
+            return;
+        if (mainState != 11 && mainState != 41)
+            editCommand = 33;
+    }
+    groupUndo(1);
+}
+
+void frmGroup::selectAllMembers()
+{
+    if (memberRows <= 0)
+        return;
+    editCommand = 34;
+    prevMainState = mainState;
+    mainState = 34;
+    setGrpSelection(true, 1, memberRows);
+    setGrpMenu(34);
+}
+
+void frmGroup::removeGrpMembers(int keep)
+{
+    const int n = getGrpSelCount();
+    grpMembersChanged = 1;
+    const bool undoingPaste = editCommand == 30;
+    if (n == 0 && !undoingPaste) {
+        showErrMsg(3, QStringLiteral("削除データが選択されていません。"));
+        return;
+    }
+    if (n > 1) {
+        const int answer = msgBox(
+            QStringLiteral("複数の宛先情報を削除すると\r\n元に戻すことができません。\r\n削除しますか"),
+            vbOKCancel + vbExclamation, windowTitle());
+        if (answer == vbCancel)
+            return;
+    }
+
+    // The undo of a paste takes out exactly the members that the paste added; otherwise the
+    // selected rows go.
+    const int start = grdGrp->selStartRow();
+    const int r = undoingPaste ? int(pastedMembers.size()) : grdGrp->selEndRow() - start + 1;
+    clipInfo.clipMode = 7;
+    clipInfo.clipSource = 3;
+    clipInfo.clipGrpIdx = grpIdxNo;
+    clipInfo.clipDelCount = int16_t(r);
+    clipInfo.clipCount = int16_t(r);
+    clipInfo.clipIdxList.fill(0, r);
+    clipInfo.clipIdxCopy.fill(0, r);
+    delMemList.fill(0, r);
+    if (!undoingPaste) {
+        clearMarks(0);
+        markKind = 0;
+    }
+    for (int i = 0; i < r; ++i) {
+        int16_t idx = 0;
+        if (undoingPaste) {
+            idx = pastedMembers[i];
+        } else {
+            const int row = start + i;
+            if (row >= 1 && row <= dispList.size())
+                idx = dispList[row - 1];
+        }
+        clipInfo.clipIdxList[i] = idx;
+        clipInfo.clipIdxCopy[i] = idx;
+        delMemList[i] = idx;
+        markMember(idx, 70);
+    }
+    if (undoingPaste)
+        pastedMembers.clear();
+
+    if (frmMain* main = frmMain::instance())
+        main->updateEditFile(1);
+    dispGroup(grpIdxNo);
+
+    prevMainState = mainState;
+    mainState = (n > 1 && editCommand == 35) ? 131 : editCommand;
+    if (keep != 1)
+        delMemList.clear();
+    setGrpMenu(mainState);
+}
+
+int16_t frmGroup::chkClipForGroups(int16_t count)
+{
+    for (int i = 0; i < count && i < clipInfo.clipIdxList.size(); ++i) {
+        if (isGroupIdx(clipInfo.clipIdxList[i])) {
+            showErrMsg(3, QStringLiteral("グループ宛先を他のグループの\r\nメンバーには登録できません。\r\n"
+                                         "もう一度、登録するメンバーを\r\n選択して登録してください"));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void frmGroup::undoRemoval()
+{
+    const int16_t keptMode = clipInfo.clipMode;
+    const int16_t keptCommand = editCommand;
+    if (clipInfo.clipCount < 1)
+        return;
+    editCommand = 33;
+    frmMain* main = frmMain::instance();
+    if (main)
+        main->updateEditFile(1);
+    const int n = clipInfo.clipCount;
+    const QVector<int16_t> removed = clipInfo.clipIdxCopy;
+    clipInfo.clipMode = 3;
+    clipInfo.clipSource = 3;
+    clipInfo.clipGrpIdx = grpIdxNo;
+    clipInfo.clipDelCount = int16_t(n);
+    clipInfo.clipIdxList.fill(0, n);
+    addMemList.fill(0, n);
+    for (int i = 0; i < n; ++i) {
+        if (i < removed.size() && isGroupIdx(removed[i])) {
+            showErrMsg(3, QStringLiteral("グループメンバーにグループデータは指定できません。"));
+            addMemList.clear();
+            clipInfo.clipMode = keptMode;
+            editCommand = keptCommand;
+            return;
+        }
+        const int16_t idx = getMarkedIdx(markKind, i + 1);
+        clipInfo.clipIdxList[i] = idx;
+        addMemList[i] = idx;
+    }
+    // The members come back into the member list at once, so that a later registration from
+    // the main window cannot drop them from addMemList.
+    addGrpMem();
+    dispGroup(grpIdxNo);
+    prevMainState = mainState;
+    mainState = 33;
+    setGrpMenu(33);
+
+    clipInfo.clipMode = keptMode;
+    editCommand = keptCommand;
+    prevMainState = mainState;
+    mainState = keptCommand;
+    setGrpMenu(mainState);
+}
+
+bool frmGroup::pasteFromMainWindow()
+{
+    const int16_t keptMode = clipInfo.clipMode;
+    const int16_t keptCommand = editCommand;
+    clipInfo.clipMode = 3;
+    if (clipInfo.clipCount < 1) {
+        clipInfo.clipMode = keptMode;
+        return false;
+    }
+    editCommand = 33;
+    auto restore = [&] {
+        clipInfo.clipMode = keptMode;
+        editCommand = keptCommand;
+    };
+    if (chkClipForGroups(editSelCount) != 0) {
+        restore();
+        prevMainState = 29;
+        mainState = 29;
+        return false;
+    }
+    clipInfo.clipMode = 3;
+    clipInfo.clipSource = 3;
+    clipInfo.clipGrpIdx = grpIdxNo;
+    const int n = clipInfo.clipCount;
+    clipInfo.clipDelCount = int16_t(n);
+    clipInfo.clipIdxList.fill(0, n);
+    addMemList.fill(0, n);
+    int placed = 0;
+    int skipped = 0;
+    for (int i = 0; i < n; ++i) {
+        const int16_t idx = getMarkedIdx(markKind, i + 1);
+        if (isGroupIdx(idx)) {
+            showErrMsg(3, QStringLiteral("グループメンバーにグループデータは指定できません。"));
+            addMemList.clear();
+            restore();
+            return false;
+        }
+        if (checkGroup(grpIdxNo, idx) == -1) {
+            ++skipped;
+            continue;
+        }
+        clipInfo.clipIdxList[placed] = idx;
+        addMemList[placed] = idx;
+        ++placed;
+    }
+    clipInfo.clipCount = int16_t(n - skipped);
+    clipInfo.clipDelCount = clipInfo.clipCount;
+    if (placed == 0) {
+        addMemList.clear();
+        restore();
+        prevMainState = 29;
+        mainState = 29;
+        return false;
+    }
+    addMemList.resize(placed);
+    pastedMembers = addMemList;
+    addGrpMem();
+    dispGroup(grpIdxNo);
+    prevMainState = mainState;
+    mainState = 33;
+    setGrpMenu(33);
+    restore();
+    if (prevMainState != 12)
+        clearMarks(2);
+    return true;
+}
+
+void frmGroup::groupUndo(int16_t)
+{
+    switch (mainState) {
+    case 35:
+    case 31:
+        undoRemoval();
+        break;
+    case 32:
+        prevMainState = 32;
+        mainState = 30;
+        break;
+    case 33:
+        prevMainState = 33;
+        mainState = 30;
+        removeGrpMembers(1);
+        break;
+    case 34:
+        clearGrpSelection();
+        cmdGrpDel->setEnabled(false);
+        prevMainState = mainState;
+        mainState = 30;
+        setGrpMenu(30);
+        break;
+    case 11:
+    case 41:
+        showErrMsg(3, QStringLiteral("宛先表画面で切り抜いたレコードの貼り付けはできません。"));
+        return;
+    case 12:
+        pasteFromMainWindow();
+        return;
+    default:
+        break;
+    }
+    clearMarks(2);
 }

@@ -4,12 +4,26 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <QVector>
 #include <cstdint>
+
+class FlexGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMouseEvent;
+class QPushButton;
 
 class frmGroup : public QDialog {
     Q_OBJECT
 
 public:
+    // Opens from grpLoadMode / grpIdxNo / grpFromSel (normal use), or from groupRec and
+    // taiwaMembers (interactive import, normalEntry = 0).
     frmGroup();
     ~frmGroup() override;
 
@@ -28,4 +42,99 @@ public:
     int16_t checkGroup(int16_t gId, int16_t gChk) const;
     // The change check between groupRecSaved and groupRec.
     bool IsEqualGroup() const;
+
+    // The members shown, in the order of the grid rows.
+    const QVector<int16_t>& shownMembers() const { return dispList; }
+    // Enables the popup entries and cmdGrpDel for a state code (also used by the tests).
+    void setGrpMenu(int16_t code);
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- building ----
+    void createControls();
+    void initGroupButtons();
+    void setImportButtons();
+    void setUpGrid();
+    void loadMembers();
+    void showTexts();
+    void fillFavorites();
+    void disableForImport();
+    void updateColBytes();
+
+    // ---- entry ----
+    void updateHint();
+    void trimTexts();
+    int16_t checkGroupInput();
+    int16_t checkGroupTaiwa();
+    bool findSameGroup(const QString& name, const QString& yomi);
+    void showMemberExcess();
+    void cmdGrpOK_Click();
+    void cmdGrpCan_Click();
+    void cmdGrpDel_Click();
+    void cmdHLP_Click();
+    void chkGrpOKO_Click();
+    void closeWindow();
+    void onClosing();
+
+    // ---- member grid ----
+    void mnuG_Click(int index);
+    void copyMembers();
+    void pasteMembers();
+    void selectAllMembers();
+    void removeGrpMembers(int keep);
+    bool pasteFromMainWindow();
+    void undoRemoval();
+    int16_t chkClipForGroups(int16_t count);
+    int16_t getGrpSelCount() const;
+    void setGrpSelection(bool on, int from, int to);
+    void clearGrpSelection();
+    void dragGrpSelection(int y);
+    void onGridMousePress(QMouseEvent* e, int y, bool onHeader);
+    void onGridMouseMove(int y);
+    void onGridMouseRelease(QMouseEvent* e, int y);
+    bool onGridKeyPress(QKeyEvent* e);
+    int rowHeight() const;
+
+    // ---- controls ----
+    QLabel* lblDate = nullptr;
+    QLabel* lblGrp_[3] = {};
+    QLineEdit* txtGrp_[3] = {};
+    QLabel* lblOKO = nullptr;
+    QCheckBox* chkGrpOKO = nullptr;
+    QComboBox* cboGrpOKO = nullptr;
+    QLabel* SSPanel1 = nullptr;
+    QLabel* lblMember = nullptr;
+    FlexGrid* grdGrp = nullptr;
+    QPushButton* cmdGrpOK = nullptr;
+    QPushButton* cmdGrpCan = nullptr;
+    QPushButton* cmdGrpDel = nullptr;
+    QPushButton* cmdHLP = nullptr;
+    QMenu* mnuGRP = nullptr;
+    QAction* mnuG_[8] = {};
+
+    // ---- window state ----
+    QVector<int16_t> memberList;       // index numbers of the members (entries 0 stand for none)
+    int memberCount = 0;
+    QVector<int16_t> delMemList;       // members being taken out
+    bool memDeleted = false;           // delGrpMem already struck delMemList from memberList
+    QVector<int16_t> dispList;         // members in the order of the grid rows
+    int16_t memberRows = 0;
+    QVector<int16_t> pastedMembers;    // the members that the last paste added
+    QString loadName;
+    QString loadYomi;
+
+    // mouse state of the member grid
+    int visibleRows = 0;
+    int mouseDownY = 0;
+    int anchorRow = 0;
+    bool gridMouseDown = false;
+    bool ignoreClick = false;
+
+    bool leaving = false;              // the window is closing from its own code
+    bool closed = false;               // the closing steps ran
 };

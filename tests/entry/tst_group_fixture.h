@@ -1,0 +1,266 @@
+// Shared pieces of the group window tests: a main window with a fresh table, individuals and
+// groups put into the store directly, the open group window and its controls by objectName.
+#pragma once
+
+#include "testdesktop.h"
+#include "typing.h"
+
+#include "app/globals.h"
+#include "app/textrules.h"
+#include "entry/frmGroup.h"
+#include "mainwin/frmMain.h"
+#include "store/vn.h"
+#include "ui/flexgrid.h"
+#include "ui/fonts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Points the settings at a temporary folder before anything reads them; kept for the run.
+inline QTemporaryDir& settingsFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+inline void useTemporarySettings()
+{
+    qputenv("XDG_CONFIG_HOME", settingsFolder().filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", settingsFolder().filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", settingsFolder().path().toLocal8Bit());
+}
+
+// The test main: settings first, then the application.
+#define GROUP_TEST_MAIN(TestClass)                                                              \
+    int main(int argc, char** argv)                                                             \
+    {                                                                                           \
+        useTemporarySettings();                                                                 \
+        QApplication app(argc, argv);                                                           \
+        installJapaneseFonts();                                                                 \
+        TestClass test;                                                                         \
+        return QTest::qExec(&test, argc, argv);                                                 \
+    }
+
+namespace grouptest {
+
+inline QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Writes an individual into the open table; returns its index number.
+inline int16_t addKojin(const QString& name, const QString& yomi, const QString& fax = QString(),
+                        const QString& busho = QString(), int16_t idx = 0)
+{
+    KojinRecord rec = {};
+    clearKojinRec(rec);
+    rec.regYear = 2020;
+    rec.regMonthDay = 1 * 256 + 1;
+    strToField(name, rec.name);
+    strToField(yomi, rec.yomi);
+    strToField(fax, rec.faxNo);
+    strToField(busho, rec.busho);
+    const int16_t before = idx;
+    if (VN_writeKojin(rec, idx, -1) != 0)
+        return 0;
+    if (before != 0)
+        return before;
+    // The new entry takes the lowest free number: find it by its reading.
+    int16_t count = 0;
+    int16_t found = 0;
+    if (VN_beginSRCH(count) == 0) {
+        IndexList e = {};
+        for (int i = 0; i < count; ++i)
+            if (VN_readSrchData(e) == 0 && !isGroupIdx(e.idx) && fieldToStr(e.yomi) == yomi
+                && fieldToStr(e.name) == name)
+                found = e.idx;
+    }
+    VN_endSRCH();
+    return found;
+}
+
+// Writes a group; returns its index number (idx 0: a new one).
+inline int16_t addGroup(const QString& name, const QString& yomi, const QVector<int16_t>& members,
+                        uint8_t okonomi = 0, int16_t year = 2001, int16_t monthDay = 3 * 256 + 5,
+                        int16_t idx = 0)
+{
+    GroupRecord rec = {};
+    clearGroupRec(rec);
+    rec.regYear = year;
+    rec.regMonthDay = monthDay;
+    strToField(name, rec.name);
+    strToField(yomi, rec.yomi);
+    rec.okonomi = okonomi;
+    rec.memberCount = int16_t(members.size());
+    if (VN_writeGroup(rec, idx, int16_t(members.size()), members.constData()) != 0)
+        return 0;
+    if (idx != 0)
+        return idx;
+    int16_t count = 0;
+    int16_t found = 0;
+    if (VN_beginSRCH(count) == 0) {
+        IndexList e = {};
+        for (int i = 0; i < count; ++i)
+            if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx) && fieldToStr(e.name) == name
+                && fieldToStr(e.yomi) == yomi)
+                found = e.idx;
+    }
+    VN_endSRCH();
+    return found;
+}
+
+// Reads a stored group and its members.
+struct StoredGroup {
+    bool ok = false;
+    GroupRecord rec = {};
+    QVector<int16_t> members;
+};
+
+inline StoredGroup readGroup(int16_t idx)
+{
+    StoredGroup g;
+    if (VN_openGroup(idx) == 0 && VN_readGroupData(g.rec) == 0) {
+        g.ok = true;
+        IndexList e = {};
+        for (int i = 0; i < g.rec.memberCount; ++i)
+            if (VN_readGroupMember(e) == 0)
+                g.members << e.idx;
+    }
+    VN_closeGroup();
+    return g;
+}
+
+inline int16_t groupsInTable()
+{
+    int16_t k = 0, g = 0;
+    VN_readDataCount(k, g);
+    return g;
+}
+
+template <typename T> T* child(QWidget* w, const QString& name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qWarning("no control %s", qPrintable(name));
+    return c;
+}
+
+inline QLineEdit* txtGrp(QWidget* w, int i) { return child<QLineEdit>(w, QStringLiteral("txtGrp(%1)").arg(i)); }
+inline FlexGrid* grid(QWidget* w) { return child<FlexGrid>(w, QStringLiteral("grdGrp")); }
+inline QPushButton* button(QWidget* w, const char* name) { return child<QPushButton>(w, QString::fromLatin1(name)); }
+inline QAction* mnuG(QWidget* w, int i) { return w->findChild<QAction*>(QStringLiteral("mnuG(%1)").arg(i)); }
+
+// The names in the grid's column 0, top to bottom.
+inline QStringList gridNames(FlexGrid* g, int rows)
+{
+    QStringList names;
+    for (int r = 1; r <= rows; ++r)
+        names << g->textMatrix(r, 0);
+    return names;
+}
+
+// Point of a member row's cell in viewport coordinates.
+inline QPoint cellPoint(FlexGrid* g, int row, int col = 0)
+{
+    const int y = g->rowViewportPosition(row - 1) + g->rowHeight(row - 1) / 2;
+    const int x = g->columnViewportPosition(col) + 5;
+    return {x, y};
+}
+
+inline void clickRow(FlexGrid* g, int row, Qt::MouseButton b = Qt::LeftButton)
+{
+    QTest::mouseClick(g->viewport(), b, Qt::NoModifier, cellPoint(g, row));
+}
+
+inline void rightClickRow(FlexGrid* g, int row)
+{
+    QTest::mousePress(g->viewport(), Qt::RightButton, Qt::NoModifier, cellPoint(g, row));
+}
+
+inline void moveMouse(QWidget* w, const QPoint& p, Qt::MouseButtons buttons = Qt::LeftButton)
+{
+    QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Drags with the left button from one member row to a viewport point.
+inline void dragRows(FlexGrid* g, int fromRow, const QList<QPoint>& path)
+{
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(g, fromRow));
+    for (const QPoint& p : path)
+        moveMouse(g->viewport(), p);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, path.isEmpty() ? cellPoint(g, fromRow) : path.last());
+}
+
+// The popup menu shown by a right click, closed again.
+inline QMenu* closePopup(QWidget* w)
+{
+    auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuGRP"));
+    if (menu && menu->isVisible())
+        menu->close();
+    return menu;
+}
+
+// Main window with a fresh table; the group window opened through it.
+class MainFixture {
+public:
+    MainFixture()
+    {
+        resetGlobals();
+        todayYear = 2026;
+        todayMonthDay = 12 * 256 + 13;
+        main = new frmMain();
+        main->formLoad();
+        main->show();
+    }
+    ~MainFixture()
+    {
+        close();
+    }
+    void close()
+    {
+        if (!main)
+            return;
+        // The group window is a child of the main window and goes with it.
+        delete main;
+        main = nullptr;
+        VN_closeDataBase(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frmGroup* open(int16_t mode, int16_t idx)
+    {
+        main->grpFormLoad(mode, idx);
+        return frmGroup::instance();
+    }
+
+    frmMain* main = nullptr;
+};
+
+// Runs `act` as soon as a modal window is up (the import's exec).
+inline void whenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+} // namespace grouptest

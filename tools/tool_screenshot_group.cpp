@@ -1,0 +1,64 @@
+// Shows the group entry window on the sample table and saves a picture of it:
+//   tool_screenshot_group out.png [import]
+// The window corrects the sample group "全支店" (or, with "import", stands as the interactive
+// import shows it). Run it under xvfb-run to see the window as a desktop shows it.
+#include "app/globals.h"
+#include "entry/frmGroup.h"
+#include "mainwin/frmMain.h"
+#include "sampletable.h"
+#include "store/vn.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    QApplication app(argc, argv);
+    installJapaneseFonts();
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("group.png");
+    const bool import = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("import");
+
+    const QString table = dir.filePath(QStringLiteral("office.mrv"));
+    VN_createDataBase(table);
+    fillOfficeTable();
+    VN_closeDataBase(0);
+
+    resetGlobals();
+    cmdArgs = QStringList{QStringLiteral("karumio"), table};
+    frmMain main;
+    main.formLoad();
+    main.show();
+
+    int16_t group = 0;
+    int16_t count = 0;
+    IndexList e = {};
+    if (VN_beginSRCH(count) == 0)
+        for (int i = 0; i < count && group == 0; ++i)
+            if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
+                group = e.idx;
+    VN_endSRCH();
+
+    frmGroup* window = nullptr;
+    if (import) {
+        normalEntry = 0;
+        clearGroupRec(groupRec);
+        strToField(QStringLiteral("取込グループ"), groupRec.name);
+        groupRec.memberCount = 3;
+        taiwaMembers = {1, 2, 3};
+        window = new frmGroup();
+    } else {
+        main.grpFormLoad(2, group);
+        window = frmGroup::instance();
+    }
+    window->show();
+    QTimer::singleShot(800, [&] {
+        window->grab().save(out);
+        app.quit();
+    });
+    return app.exec();
+}
