@@ -363,10 +363,11 @@ void frmMain::dragSelect(int y)
     if (listCount == 0 || mouseDownY == 0)
         return;
     const int rowH = gridRowHeight;
+    // Auto-scroll goes on until the last entry is the bottom row shown.
     if (listCount > visibleRows - 1 && y != mouseDownY) {
         if (y < 2 * rowH && grdMain->topRow() > 1)
             grdMain->setTopRow(grdMain->topRow() - 1);
-        else if (y > rowH * visibleRows - 1 && grdMain->topRow() <= listCount - visibleRows - 1)
+        else if (y > rowH * visibleRows - 1 && grdMain->topRow() <= listCount - visibleRows + 1)
             grdMain->setTopRow(grdMain->topRow() + 1);
     }
     const int cur = (y / rowH) + grdMain->topRow() - 1;
