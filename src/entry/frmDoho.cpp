@@ -260,16 +260,6 @@ void frmDoho::closeEvent(QCloseEvent* event)
 
 void frmDoho::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    // Enter presses the button that has the focus; there is no default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!handleFixedDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }

@@ -51,24 +51,6 @@ const QString kTaiwaTail = QStringLiteral(
     "「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。\r\n"
     "「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。");
 
-bool isEnterKey(const QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
-// A key that types text: not a control character, not a shortcut.
-bool typesText(const QKeyEvent* e)
-{
-    const QString t = e->text();
-    if (t.isEmpty())
-        return false;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    for (QChar c : t)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
 
 // Splits a text into characters (a surrogate pair stays together).
 QStringList characters(const QString& text)
@@ -924,19 +906,8 @@ void frmKojin::cmdDoho_Click()
 
 void frmKojin::keyPressEvent(QKeyEvent* event)
 {
-    // No control box: Escape does not close the window; its buttons do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    // Enter presses the button that has the focus; there is no default button.
-    if (isEnterKey(event)) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!handleFixedDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void frmKojin::closeEvent(QCloseEvent* event)

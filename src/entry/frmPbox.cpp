@@ -188,17 +188,6 @@ void frmPbox::closeEvent(QCloseEvent* event)
 
 void frmPbox::keyPressEvent(QKeyEvent* event)
 {
-    // No control box: Escape does not close the dialog, only OK and Cancel do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    // Enter presses the button that has the focus; there is no default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!handleFixedDialogKey(this, event))
+        QDialog::keyPressEvent(event);
 }

@@ -7,15 +7,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
-namespace {
-
-bool isEnter(const QKeyEvent* e)
+bool isEnterKey(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// Text of a key that types something: not a control character, not a shortcut.
 bool typesText(const QKeyEvent* e)
 {
     const QString t = e->text();
@@ -29,7 +27,20 @@ bool typesText(const QKeyEvent* e)
     return true;
 }
 
-} // namespace
+bool handleFixedDialogKey(QWidget* dialog, QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    if (isEnterKey(event)) {
+        if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget()))
+            button->click();
+        event->accept();
+        return true;
+    }
+    return false;
+}
 
 FieldRules::FieldRules(QWidget* target, int width, Limit limit)
     : QObject(target), target_(target), width_(width), limit_(limit)
@@ -93,7 +104,7 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             if (onEnter_)
                 return onEnter_();
             moveFocusOn(target_);

@@ -9,8 +9,18 @@
 #include <QString>
 #include <functional>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
+
+// Return or Enter.
+bool isEnterKey(const QKeyEvent* event);
+// A key that types text: not a control character, not a shortcut.
+bool typesText(const QKeyEvent* event);
+// The keys of a fixed dialog without a close box: Escape does nothing (only its buttons close
+// it) and Enter presses the button that has the focus (there is no default button). True when
+// the key was one of these and has been handled.
+bool handleFixedDialogKey(QWidget* dialog, QKeyEvent* event);
 
 class FieldRules : public QObject {
 public:
