@@ -3,6 +3,7 @@
 #include "mainwin/frmMain.h"
 
 #include "app/globals.h"
+#include "app/startup.h"
 #include "app/textrules.h"
 #include "entry/frmGroup.h"
 #include "entry/frmKojin.h"
@@ -403,7 +404,7 @@ void frmMain::formLoad()
         newFILE();
     } else {
         VN_deleteTempFile(tempFileName);
-        workFileName = cmdArgs[1];
+        workFileName = bufferText(cmdArgs[1]);
         openTable();
     }
     prevMainState = 9;

@@ -2,6 +2,7 @@
 // names, and the program started as a process (second copy, no display, batch messages).
 #include "app/globals.h"
 #include "app/startup.h"
+#include "mainwin/frmMain.h"
 #include "mainfixture.h"
 #include "store/cp932.h"
 #include "store/vn.h"
@@ -190,6 +191,23 @@ private slots:
         QCOMPARE(okonomiNames[0], QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"));
         QCOMPARE(okonomiNames[1], QStringLiteral("取引先"));
         QCOMPARE(okonomiNames[2], QString());
+        VN_closeDataBase(1);
+    }
+
+    void absoluteTablePathOpensTheTable()
+    {
+        TestDesktop d;
+        const QString path = fx->path(QStringLiteral("opened from a file manager.mrv"));
+        QVERIFY(VN_createDataBase(path) == 0);
+        VN_closeDataBase(0);
+        commandLine = path;
+        int16_t kind = 0, show = 0;
+        QCOMPARE(int(parseCommandLine(kind, show)), 1);
+        frmMain* m = new frmMain();
+        m->formLoad();
+        QCOMPARE(int(fileState), 2);
+        QCOMPARE(workFileName, path);
+        delete m;
         VN_closeDataBase(1);
     }
 
