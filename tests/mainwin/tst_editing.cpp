@@ -1,0 +1,332 @@
+// Editing in the list: copy, cut, paste, delete and undo on the kana and favorites tabs, the
+// marks, registering members from the list, and the limits of a new registration.
+#include "app/globals.h"
+#include "entry/frmGroup.h"
+#include "entry/frmKojin.h"
+#include "mainfixture.h"
+#include "mainwin/indextabstrip.h"
+#include "sampletable.h"
+#include "ui/flexgrid.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+const QString kMultiDelete = QStringLiteral("複数の宛先情報を削除すると\r\n元に戻すことができません。\r\n削除しますか");
+
+uint8_t favoritesOf(int16_t idx)
+{
+    if (isGroupIdx(idx)) {
+        GroupRecord g;
+        if (VN_openGroup(idx) != 0)
+            return 255;
+        VN_readGroupData(g);
+        VN_closeGroup();
+        return g.okonomi;
+    }
+    KojinRecord r;
+    return VN_readKojin(r, idx) == 0 ? r.okonomi : 255;
+}
+
+bool exists(int16_t idx)
+{
+    KojinRecord r;
+    return VN_readKojin(r, idx) == 0;
+}
+
+} // namespace
+
+class EditingTest : public QObject {
+    Q_OBJECT
+
+    MainFixture* fx = nullptr;
+    TestDesktop* desk = nullptr;
+    frmMain* m = nullptr;
+    QVector<int16_t> people;   // あ1..あ4 on tab あ, the first two on favorites tab 1
+    int counter = 0;
+
+    QString caption() const { return m->windowTitle(); }
+
+private slots:
+    void initTestCase() { fx = new MainFixture; }
+    void cleanupTestCase() { delete fx; }
+    void init()
+    {
+        desk = new TestDesktop;
+        const QString path = fx->path(QStringLiteral("edit%1.mrv").arg(++counter));
+        VN_createDataBase(path);
+        people.clear();
+        for (int i = 1; i <= 4; ++i)
+            people << addKojin({QStringLiteral("人%1").arg(i), QStringLiteral("あ%1").arg(i), QStringLiteral("0%1").arg(i),
+                                QString(), uint8_t(i <= 2 ? 1 : 0)});
+        VN_closeDataBase(0);
+        m = fx->load(path);
+        m->show();
+    }
+    void cleanup()
+    {
+        QVERIFY2(desk->allUsed(), "an expected box was not shown");
+        delete desk;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmKojin*>(w) || qobject_cast<frmGroup*>(w))
+                w->close();
+        QApplication::processEvents();
+        fx->tearDown();
+    }
+
+    void markedIndexWithoutMarks()
+    {
+        clearMarks(2);
+        QCOMPARE(int(getMarkedIdx(0, 1)), 1025);
+        QCOMPARE(int(getMarkedIdx(1, 1)), 17409);
+        QCOMPARE(int(getMarkedIdx(2, 1)), 17409);
+        markList[markIndexOf(16386)] = 60;
+        markList[markIndexOf(3)] = 50;
+        QCOMPARE(int(getMarkedIdx(2, 1)), 3);
+        QCOMPARE(int(getMarkedIdx(2, 2)), 16386);
+        QCOMPARE(int(getMarkedIdx(1, 1)), 16386);
+        clearMarks(2);
+    }
+
+    void copyFromTheToolbarNeedsOneRow()
+    {
+        auto* copyButton = m->findChild<QToolButton*>(QStringLiteral("ssCmd(4)"));
+        desk->expectBox(QStringLiteral("範囲が選択されていません。"), caption(), vbCritical);
+        copyButton->click();
+        m->selectRows(1, 1, 2);
+        QVERIFY(!m->mnuE(2)->isEnabled());
+        desk->expectBox(QStringLiteral("複数個のコピーはできません。"), caption(), vbCritical);
+        copyButton->click();
+        m->selectRows(1, 2, 2);
+        copyButton->click();
+        QCOMPARE(int(mainState), 12);
+        QCOMPARE(int(getMarkedIdx(0, 1)), int(people[1]));
+    }
+
+    void copyAndPasteOnAKanaTabOpensACopy()
+    {
+        m->selectRows(1, 3, 3);
+        m->mnuE(2)->trigger();
+        QCOMPARE(int(mainState), 12);
+        QVERIFY(m->mnuE(3)->isEnabled());
+        m->mnuE(3)->trigger();
+        QVERIFY(frmKojin::instance());
+        QCOMPARE(int(kjnLoadMode), 1);
+        QCOMPARE(int(kjnIdxNo), int(people[2]));
+    }
+
+    void pasteOfSeveralCopiedMembers()
+    {
+        // As the group window's copy leaves it: three individuals marked, state 32.
+        clearMarks(2);
+        for (int i = 1; i < 4; ++i)
+            markList[markIndexOf(people[i])] = 51;
+        markKind = 0;
+        clipInfo.clipCount = 3;
+        mainState = 32;
+        m->mnuE(3)->setEnabled(true);
+        desk->expectBox(QStringLiteral("複数個の貼り付けはできません。"), caption(), vbCritical);
+        m->mnuE(3)->trigger();
+
+        currentTagNo = 12;
+        m->tabStrip()->setCurrentTab(12);
+        m->dispTag(12, 1);
+        m->mnuE(3)->setEnabled(true);
+        m->mnuE(3)->trigger();
+        QCOMPARE(int(mainState), 43);
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(int(favoritesOf(people[i])), 2);
+        QCOMPARE(int(m->listCountValue()), 3);
+        QVERIFY(!m->mnuE(0)->isEnabled());
+        QVERIFY(!m->mnuE(3)->isEnabled());
+        QCOMPARE(int(fileModified), 1);
+    }
+
+    void deletingSeveralRowsAsksFirst()
+    {
+        m->selectRows(1, 1, 2);
+        desk->expectBox(kMultiDelete, caption(), vbExclamation + vbOKCancel, vbCancel);
+        m->mnuE(7)->trigger();
+        QVERIFY(exists(people[0]) && exists(people[1]));
+        QCOMPARE(int(m->listCountValue()), 4);
+
+        m->selectRows(1, 1, 2);
+        desk->expectBox(kMultiDelete, caption(), vbExclamation + vbOKCancel, vbOK);
+        m->mnuE(7)->trigger();
+        QVERIFY(!exists(people[0]) && !exists(people[1]));
+        QCOMPARE(int(mainState), 111);
+        QVERIFY(!m->mnuE(0)->isEnabled());
+        QCOMPARE(int(m->listCountValue()), 2);
+        QCOMPARE(int(fileModified), 1);
+    }
+
+    void deleteAndUndoBringsTheEntryBack()
+    {
+        const int16_t idx = people[2];
+        m->selectRows(1, 3, 3);
+        m->mnuE(7)->trigger();
+        QVERIFY(!exists(idx));
+        QCOMPARE(int(mainState), 15);
+        QVERIFY(m->mnuE(0)->isEnabled());
+        // Another tab is shown when the user undoes: the list returns to the tab of the delete.
+        currentTagNo = 1;
+        m->tabStrip()->setCurrentTab(1);
+        m->mnuE(0)->trigger();
+        QVERIFY(exists(idx));
+        QCOMPARE(int(mainState), 10);
+        QCOMPARE(int(currentTagNo), 0);
+        m->dispTag(0, 1);
+        QCOMPARE(int(m->listCountValue()), 4);
+    }
+
+    void cutHidesTheEntryUntilUndone()
+    {
+        m->selectRows(1, 4, 4);
+        m->mnuE(1)->trigger();
+        QCOMPARE(int(mainState), 11);
+        QCOMPARE(int(m->listCountValue()), 3);
+        QVERIFY(m->mnuE(0)->isEnabled());
+        m->mnuE(0)->trigger();
+        QVERIFY(exists(people[3]));
+        QCOMPARE(int(m->listCountValue()), 4);
+    }
+
+    void deleteOnAFavoritesTabTakesTheEntryOffTheTab()
+    {
+        currentTagNo = 11;
+        m->tabStrip()->setCurrentTab(11);
+        m->dispTag(11, 1);
+        QCOMPARE(int(m->listCountValue()), 2);
+        m->selectRows(1, 1, 1);
+        m->mnuE(7)->trigger();
+        QCOMPARE(int(mainState), 45);
+        QCOMPARE(int(favoritesOf(people[0])), 0);
+        QVERIFY(exists(people[0]));
+        QCOMPARE(int(m->listCountValue()), 1);
+        QVERIFY(m->mnuE(0)->isEnabled());
+        m->mnuE(0)->trigger();
+        QCOMPARE(int(favoritesOf(people[0])), 1);
+        QCOMPARE(int(mainState), 40);
+    }
+
+    void cutOnAFavoritesTabLeavesNothingToDelete()
+    {
+        // An earlier delete that was undone must not come back when a favorites cut is carried
+        // out later.
+        m->selectRows(1, 3, 3);
+        m->mnuE(7)->trigger();
+        m->mnuE(0)->trigger();
+        QVERIFY(exists(people[2]));
+        currentTagNo = 11;
+        m->tabStrip()->setCurrentTab(11);
+        m->dispTag(11, 1);
+        m->selectRows(1, 1, 1);
+        m->mnuE(1)->trigger();
+        QCOMPARE(int(mainState), 41);
+        m->updateEditFile(1);
+        QVERIFY(exists(people[2]));
+        QVERIFY(exists(people[0]));
+        m->dispTag(0, 1);
+        QCOMPARE(int(m->listCountValue()), 4);
+    }
+
+    void deletingWithAnEntryWindowOpenIsRefused_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("group window") << 3
+            << QStringLiteral("グループ登録、修正を終了しなければ選択されている個人およびグループの削除はできません。");
+        QTest::newRow("individual window") << 4
+            << QStringLiteral("個人登録、修正を終了しなければ選択されている個人およびグループの削除はできません。");
+    }
+    void deletingWithAnEntryWindowOpenIsRefused()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, message);
+        openWindowFlags[window] = 1;
+        m->selectRows(1, 1, 1);
+        desk->expectBox(message, caption(), vbCritical);
+        m->mnuE(7)->trigger();
+        QVERIFY(exists(people[0]));
+        openWindowFlags[window] = 0;
+    }
+
+    void registeringMembersFromTheList()
+    {
+        desk->expectBox(QStringLiteral("グループ登録画面が開かれていません。"), caption(), vbCritical);
+        m->mnuR(6)->setEnabled(true);
+        m->mnuR(6)->trigger();
+
+        // A new group started from two selected individuals.
+        m->selectRows(1, 1, 2);
+        m->findChild<QToolButton*>(QStringLiteral("ssCmd(7)"))->click();
+        frmGroup* g = frmGroup::instance();
+        QVERIFY(g);
+        QCOMPARE(int(grpMemberCount), 2);
+        // Adding all four adds only the two that are not members yet.
+        m->selectRows(1, 1, 4);
+        m->findChild<QToolButton*>(QStringLiteral("ssCmd(8)"))->click();
+        QCOMPARE(int(grpMemberCount), 4);
+        g->close();
+    }
+
+    void memberLimitMessage()
+    {
+        m->selectRows(1, 1, 1);
+        m->findChild<QToolButton*>(QStringLiteral("ssCmd(7)"))->click();
+        QVERIFY(frmGroup::instance());
+        grpMemberCount = 48;
+        m->selectRows(1, 1, 4);
+        desk->expectBox(QStringLiteral("グループのメンバー数が上限( 50)を\r\n 2件超えるため登録できません。"), caption(), vbCritical);
+        m->addGridToGroup();
+        frmGroup::instance()->close();
+    }
+
+    void groupsCannotBecomeMembers()
+    {
+        VN_closeDataBase(0);
+        const QString path = workFileName;
+        VN_openDataBase(path);
+        const int16_t grp = addGroup(QStringLiteral("会"), QStringLiteral("あ0"), {people[0]});
+        m->dispTag(0, 1);
+        QCOMPARE(m->grid()->textMatrix(1, 5).trimmed().toInt(), int(grp));
+        m->selectRows(1, 1, 2);
+        desk->expectBox(QStringLiteral("グループ宛先を他のグループの\r\nメンバーには登録できません。\r\nもう一度、登録するメンバーを\r\n選択して登録してください"),
+                        caption(), vbCritical);
+        m->findChild<QToolButton*>(QStringLiteral("ssCmd(7)"))->click();
+        QVERIFY(!frmGroup::instance());
+        QCOMPARE(int(grpFromSel), 0);
+        QVERIFY(m->mnuR(1)->isEnabled());
+    }
+
+    void newIndividualAtTheLimit_data()
+    {
+        QTest::addColumn<int>("registered");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("1023") << 1023 << true;
+        QTest::newRow("1024") << 1024 << false;
+    }
+    void newIndividualAtTheLimit()
+    {
+        QFETCH(int, registered);
+        QFETCH(bool, opens);
+        for (int i = 4; i < registered; ++i) {
+            KojinRecord r;
+            clearKojinRec(r);
+            strToField(QStringLiteral("x"), r.name);
+            strToField(QStringLiteral("x"), r.yomi);
+            strToField(QStringLiteral("1"), r.faxNo);
+            QCOMPARE(int(VN_writeKojin(r, 0, -1)), 0);
+        }
+        if (!opens)
+            desk->expectBox(QStringLiteral("個人データ数が最大件数まで登録されています。\r\n\r\n新規登録できません！"),
+                            QStringLiteral("個人データ新規登録"), vbCritical);
+        m->mnuR(0)->trigger();
+        QCOMPARE(frmKojin::instance() != nullptr, opens);
+        QCOMPARE(m->mnuR(0)->isEnabled(), !opens);
+    }
+};
+
+QTEST_MAIN(EditingTest)
+#include "tst_editing.moc"
