@@ -1,5 +1,6 @@
 // Shows the main window on a sample table and saves a picture of it:
 //   tool_screenshot out.png [tab]
+//   tool_screenshot out.png about      (the About box instead)
 // Run it under xvfb-run to see the window as a desktop shows it. Settings and the table live
 // in a temporary folder.
 #include "app/globals.h"
@@ -9,6 +10,7 @@
 #include "store/vn.h"
 #include "ui/fonts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -37,6 +39,16 @@ int main(int argc, char** argv)
         main.tabStrip()->setCurrentTab(tab);
     currentTagNo = int16_t(tab);
     main.dispTag(currentTagNo, 1);
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("about")) {
+        QTimer::singleShot(800, [&] {
+            if (QWidget* about = QApplication::activeModalWidget()) {
+                about->grab().save(out);
+                about->close();
+            }
+        });
+        main.findChild<QAction*>(QStringLiteral("mnuH(2)"))->trigger();
+        return 0;
+    }
     QTimer::singleShot(800, [&] {
         main.grab().save(out);
         app.quit();
