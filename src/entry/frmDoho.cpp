@@ -5,6 +5,7 @@
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
 #include "ui/fonts.h"
+#include "ui/placement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -69,10 +70,7 @@ frmDoho::frmDoho(QWidget* over)
     cboDoho->setCurrentIndex(kojinRec.relayOutput == 1 ? 1 : 0);
 
     setFixedSize(sizeHint());
-    if (over) {
-        const QRect w = over->geometry();
-        move(w.left() + (w.width() - width()) / 2, w.top() + (w.height() - height()) / 2);
-    }
+    centreOver(this, over);
 }
 
 frmDoho::~frmDoho()

@@ -9,6 +9,7 @@
 #include "ui/fieldrules.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/placement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -97,10 +98,7 @@ frmGroup::frmGroup()
     createControls();
     registerWindow(3, this);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnAvailableScreen(this);
 
     initGroupButtons();
     if (normalEntry == 0)

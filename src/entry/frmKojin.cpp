@@ -11,6 +11,7 @@
 #include "ui/fieldrules.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/placement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -199,11 +200,7 @@ frmKojin::frmKojin()
     }
 
     setFixedSize(sizeHint());
-    const QScreen* screen = mainWindow() ? mainWindow()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
-    }
+    centreOnAvailableScreen(this);
     txtKjn[1]->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
 #include "ui/fonts.h"
+#include "ui/placement.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -39,10 +40,7 @@ frmPbox::frmPbox(QWidget* over)
     txtPbox[2]->setText(fieldToStr(kojinRec.boxPass));
 
     setFixedSize(sizeHint());
-    if (over) {
-        const QRect w = over->geometry();
-        move(w.left() + (w.width() - width()) / 2, w.top() + (w.height() - height()) / 2);
-    }
+    centreOver(this, over);
 }
 
 frmPbox::~frmPbox()

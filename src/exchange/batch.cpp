@@ -25,6 +25,7 @@ bool batchConvert(int16_t kind)
 }
 
 #include "ui/flexgrid.h"
+#include "ui/placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,10 +48,7 @@ frmBatchMsg::frmBatchMsg()
     label->setObjectName(QStringLiteral("lblMsg"));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    centreOnScreen(this);
 }
 
 frmBatchMsg::~frmBatchMsg()

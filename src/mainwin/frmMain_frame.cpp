@@ -13,6 +13,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/icons.h"
+#include "ui/placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -322,8 +323,7 @@ void frmMain::formLoad()
     const int screenH = twips(screenRect.height());
 
     // Centred on the screen at the design size.
-    move(screenRect.x() + (screenRect.width() - frameGeometry().width()) / 2,
-         screenRect.y() + (screenRect.height() - frameGeometry().height()) / 2);
+    centreOnScreen(this);
     placeToolbarBand(width());
     firstResizeDone = 0;
     setTableMenu(0);
@@ -368,8 +368,7 @@ void frmMain::formLoad()
     if (win.state == 0) {
         resize(px(std::max<int>(win.width, minWidth)), px(std::max<int>(win.height, loadHeight)));
         if (win.left == -1 || win.top == -1)
-            move(screenRect.x() + (screenRect.width() - frameGeometry().width()) / 2,
-                 screenRect.y() + (screenRect.height() - frameGeometry().height()) / 2);
+            centreOnScreen(this);
         else
             move(px(win.left), px(win.top));
     }
@@ -661,8 +660,7 @@ void frmMain::showAbout()
     connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     about.adjustSize();
-    const QRect s = screen()->geometry();
-    about.move(s.x() + (s.width() - about.width()) / 2, s.y() + (s.height() - about.height()) / 2);
+    centreOnScreen(&about);
     about.exec();
 }
 
