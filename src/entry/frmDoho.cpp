@@ -240,10 +240,7 @@ void frmDoho::cmdSTD_Click()
 
 void frmDoho::discard()
 {
-    if (current == this) {
-        current = nullptr;
-        openWindowFlags[7] = 0;
-    }
+    // closeEvent clears the open flag, however the dialog closes.
     close();
 }
 

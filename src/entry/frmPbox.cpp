@@ -167,10 +167,7 @@ void frmPbox::cmdSTD_Click()
 
 void frmPbox::discard()
 {
-    if (current == this) {
-        current = nullptr;
-        openWindowFlags[6] = 0;
-    }
+    // closeEvent clears the open flag, however the dialog closes.
     close();
 }
 

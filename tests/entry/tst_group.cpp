@@ -8,7 +8,7 @@ class GroupWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainFixture> fx;
+    std::unique_ptr<GroupWindowFixture> fx;
     std::unique_ptr<TestDesktop> desk;
 
     // Three individuals whose readings sort い, う, か.
@@ -33,7 +33,7 @@ private slots:
     {
         desk.reset();
         desk = std::make_unique<TestDesktop>();
-        fx = std::make_unique<MainFixture>();
+        fx = std::make_unique<GroupWindowFixture>();
     }
 
     void cleanup()

@@ -213,9 +213,9 @@ inline QMenu* closePopup(QWidget* w)
 }
 
 // Main window with a fresh table; the group window opened through it.
-class MainFixture {
+class GroupWindowFixture {
 public:
-    MainFixture()
+    GroupWindowFixture()
     {
         resetGlobals();
         todayYear = 2026;
@@ -224,7 +224,7 @@ public:
         main->formLoad();
         main->show();
     }
-    ~MainFixture()
+    ~GroupWindowFixture()
     {
         close();
     }

@@ -12,7 +12,7 @@ class GroupFlowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainFixture> fx;
+    std::unique_ptr<GroupWindowFixture> fx;
     std::unique_ptr<TestDesktop> desk;
     QTemporaryDir dir;
 
@@ -43,7 +43,7 @@ private slots:
     {
         desk.reset();
         desk = std::make_unique<TestDesktop>();
-        fx = std::make_unique<MainFixture>();
+        fx = std::make_unique<GroupWindowFixture>();
     }
 
     void cleanup()

@@ -8,7 +8,7 @@ class GroupGridTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainFixture> fx;
+    std::unique_ptr<GroupWindowFixture> fx;
     std::unique_ptr<TestDesktop> desk;
     QVector<int16_t> people;   // individuals in reading order: あ, い, う, え, お, ...
 
@@ -67,7 +67,7 @@ private slots:
     {
         desk.reset();
         desk = std::make_unique<TestDesktop>();
-        fx = std::make_unique<MainFixture>();
+        fx = std::make_unique<GroupWindowFixture>();
     }
 
     void cleanup()
