@@ -7,6 +7,7 @@
 
 #include "app/sortedlist.h"
 #include "store/records.h"
+#include "ui/mainhost.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -26,7 +27,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainHost {
     Q_OBJECT
 
 public:
@@ -41,16 +42,16 @@ public:
     void formLoad();
 
     // ---- List and tabs ----
-    void dispTag(int16_t tagNo, int16_t mode);
-    void dispChangeMain();
+    void dispTag(int16_t tagNo, int16_t mode) override;
+    void dispChangeMain() override;
     // Lists a tab without showing it; with mode != 0 the sorted lines stay in listMainLines()
     // for the caller, who empties them with clearListMain().
-    void sortPrintData(int16_t tagNo, int16_t mode);
-    const QStringList& listMainLines() const { return listMain; }
-    void clearListMain() { listMain.clear(); }
-    void clearGrid();
+    void sortPrintData(int16_t tagNo, int16_t mode) override;
+    const QStringList& listMainLines() const override { return listMain; }
+    void clearListMain() override { listMain.clear(); }
+    void clearGrid() override;
     void clearGridSelection();
-    void setOkonomiTabs();
+    void setOkonomiTabs() override;
     void selectRows(int sel, int fromRow, int toRow);
     void dragSelect(int y);
     int16_t listCountValue() const { return listCount; }
@@ -72,7 +73,7 @@ public:
     void saveFILE();
     void saveFILEbyNAME();
     int16_t currentFileClose(int16_t flag);
-    void flagFileUpdate(int16_t flg);
+    void flagFileUpdate(int16_t flg) override;
     int16_t chkEmptyGroups();
     void showWriteError(int kind);
 
@@ -82,7 +83,7 @@ public:
     void ssCmd_Click(int index);
     void mainUndo(int16_t mode);
     void delMainGridIndex();
-    void updateEditFile(int16_t mode);
+    void updateEditFile(int16_t mode) override;
     int16_t chkGridIDXwithGroup();
     void kjnFormLoad(int16_t loadMode, int16_t idxNo);
     void grpFormLoad(int16_t loadMode, int16_t idxNo);
@@ -91,7 +92,22 @@ public:
     void pasteMainGrid();
     void pasteOkonomi(int16_t okoNo);
     // Repeats the search of an open search window without messages.
-    void refreshSearchWindow();
+    void refreshSearchWindow() override;
+    // 0 when no sub-window is open, else "宛先表以外の画面が開かれています。…" and 1.
+    int16_t chkOtherWindows() override;
+    QWidget* hostWindow() override { return this; }
+
+    // ---- Commands of the exchange and settings units (frmMain_commands.cpp) ----
+    // ReadFile(index): 0 another table file, 1 CSV file, 2 speed-dial files, 4..13 user formats.
+    void readFile_Click(int index);
+    // WriteFile(0): CSV export.
+    void writeFile_Click(int index);
+    // UsrSet(index): the six settings dialogs.
+    void usrSet_Click(int index);
+    // mnuEXEs / mnuEXEr / mnuEXEl: 0 search window, 1 check and repair, 2 conversion log.
+    void mnuEXE_Click(int index);
+    // mnuF(9) and toolbar button 3: prints the destination list.
+    void printCommand();
 
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }
@@ -158,7 +174,6 @@ private:
     void setCaptionForTable();
 
     // edit
-    int16_t chkOtherWindows();
     int16_t chkKojinWindow(int winNo, int msgNo);
     int16_t chkGroupWindow(int winNo, int msgNo);
 

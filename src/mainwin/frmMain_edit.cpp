@@ -242,6 +242,9 @@ void frmMain::ssCmd_Click(int index)
         if (!chkOtherWindows())
             openFILE();
         break;
+    case 3:
+        printCommand();
+        break;
     case 4: {
         const int16_t n = getGridSelection();
         if (n == 0) {
@@ -288,6 +291,9 @@ void frmMain::ssCmd_Click(int index)
         break;
     case 8:
         addGridToGroup();
+        break;
+    case 9:
+        mnuEXE_Click(0);
         break;
     case 10:
         showHelp(helpContents);

@@ -48,6 +48,7 @@ void frmMain::mnuF_Click(int index)
     case 1: openFILE(); break;
     case 6: saveFILE(); break;
     case 7: saveFILEbyNAME(); break;
+    case 9: printCommand(); break;
     case 13: {
         if (clipInfo.clipMode == 7)
             updateEditFile(1);

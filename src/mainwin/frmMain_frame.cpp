@@ -72,6 +72,7 @@ frmMain* frmMain::instance()
 frmMain::frmMain()
 {
     theMainWindow = this;
+    setMainHost(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("ｶﾙﾐｵ"));
     setWindowIcon(appIcon());
@@ -91,6 +92,8 @@ frmMain::~frmMain()
 {
     if (theMainWindow == this)
         theMainWindow = nullptr;
+    if (mainHost() == this)
+        setMainHost(nullptr);
 }
 
 // ---- controls ----------------------------------------------------------------------------------
@@ -246,6 +249,11 @@ void frmMain::createMenus()
     mnuF_[13] = addEntry(mnuFile_, QStringLiteral("mnuF(13)"), QStringLiteral("終了(&X)"));
     for (int i : {0, 1, 6, 7, 9, 13})
         connect(mnuF_[i], &QAction::triggered, this, [this, i] { mnuF_Click(i); });
+    for (int j : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+        connect(readFile_[j], &QAction::triggered, this, [this, j] { readFile_Click(j); });
+    connect(writeFile_[0], &QAction::triggered, this, [this] { writeFile_Click(0); });
+    for (int k = 0; k < 6; ++k)
+        connect(usrSet_[k], &QAction::triggered, this, [this, k] { usrSet_Click(k); });
 
     mnuEdit_ = bar->addMenu(QStringLiteral("編集(&E)"));
     mnuEdit_->setObjectName(QStringLiteral("mnuEdit"));
@@ -284,6 +292,9 @@ void frmMain::createMenus()
     mnuEXEs_ = addEntry(mnuEXE_, QStringLiteral("mnuEXEs(0)"), QStringLiteral("検索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuEXEr_ = addEntry(mnuEXE_, QStringLiteral("mnuEXEr(1)"), QStringLiteral("宛先表ﾌｧｲﾙの検査/修復(&R)"));
     mnuEXEl_ = addEntry(mnuEXE_, QStringLiteral("mnuEXEl(2)"), QStringLiteral("CSVﾌｧｲﾙ変換ﾛｸﾞを参照する(&L)"));
+    connect(mnuEXEs_, &QAction::triggered, this, [this] { mnuEXE_Click(0); });
+    connect(mnuEXEr_, &QAction::triggered, this, [this] { mnuEXE_Click(1); });
+    connect(mnuEXEl_, &QAction::triggered, this, [this] { mnuEXE_Click(2); });
     mnuEXE_->menuAction()->setEnabled(false);
 
     mnuHELP_ = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
