@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "app/sortedlist.h"
 #include "app/textrules.h"
-#include "mainwin/frmMain.h"
+#include "entry/edithost.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
@@ -75,10 +75,12 @@ void markMember(int16_t idx, uint8_t mark)
 
 // ---- Opening --------------------------------------------------------------------------------
 
-frmGroup::frmGroup()
-    : QDialog(frmMain::instance())
+frmGroup::frmGroup(EditHost* host, QWidget* parent)
+    : QDialog(parent),
+      host(host)
 {
     current = this;
+    setMemberTarget(this);
     // A modal window of the import lives on its caller's stack.
     if (normalEntry != 0)
         setAttribute(Qt::WA_DeleteOnClose);
@@ -125,6 +127,8 @@ frmGroup::~frmGroup()
         openWindowFlags[3] = 0;
     if (current == this)
         current = nullptr;
+    if (memberTarget() == this)
+        setMemberTarget(nullptr);
 }
 
 frmGroup* frmGroup::instance()
@@ -534,7 +538,6 @@ void frmGroup::cmdGrpOK_Click()
         return;
     }
 
-    frmMain* main = frmMain::instance();
     bool keepDate = false;
     if (grpIdxNo != 0) {
         bool readOk = true;
@@ -544,8 +547,7 @@ void frmGroup::cmdGrpOK_Click()
         }
         keepDate = readOk && grpMembersChanged == 0 && IsEqualGroup();
     }
-    if (main)
-        main->updateEditFile(1);
+    host->commitPendingEdit();
     if (!keepDate) {
         groupRec.regYear = todayYear;
         groupRec.regMonthDay = todayMonthDay;
@@ -556,31 +558,22 @@ void frmGroup::cmdGrpOK_Click()
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {
-        if (main) {
-            main->flagFileUpdate(1);
-            main->dispTag(currentTagNo, 0);
-        }
+        host->tableChanged();
+        host->listAgain();
         lastEntrySaved = -1;
-        if (main && openWindowFlags[2] == 1)
-            main->refreshSearchWindow();
     }
 
     if (editCommand == 14) {
         prevMainState = mainState;
         mainState = 9;
-        if (main)
-            main->ClipMenu(mainState);
+        host->editStateChanged(mainState);
     }
     prevMainState = 9;
     mainState = 9;
-    if (main)
-        main->ClipMenu(9);
+    // State 9 leaves Undo and Paste of the list off.
+    host->editStateChanged(9);
 
     closeWindow();
-    if (main) {
-        main->mnuE(0)->setEnabled(false);
-        main->mnuE(3)->setEnabled(false);
-    }
 }
 
 void frmGroup::cmdGrpCan_Click()
@@ -590,8 +583,7 @@ void frmGroup::cmdGrpCan_Click()
     } else {
         if (editCommand == 13) {
             editCommand = mainState;
-            if (frmMain* main = frmMain::instance())
-                main->ClipMenu(mainState);
+            host->editStateChanged(mainState);
         } else if (editCommand < 11 || editCommand > 15) {
             prevMainState = 29;
             mainState = 29;
@@ -642,8 +634,10 @@ void frmGroup::onClosing()
     openWindowFlags[3] = 0;
     if (current == this)
         current = nullptr;
-    if (frmMain* main = frmMain::instance())
-        main->mnuR(1)->setEnabled(true);
+    if (memberTarget() == this)
+        setMemberTarget(nullptr);
+    if (host)   // none during an import
+        host->entryWindowClosed(3);
 }
 
 // ---- Member list ----------------------------------------------------------------------------
@@ -735,6 +729,18 @@ void frmGroup::delGrpMem()
     memberList = kept;
     memberCount = int(kept.size());
     memDeleted = true;
+}
+
+bool frmGroup::containsMember(int16_t idx) const
+{
+    return checkGroup(grpIdxNo, idx) == -1;
+}
+
+void frmGroup::addMembers(const QVector<int16_t>& idx)
+{
+    addMemList = idx;
+    addGrpMem();
+    dispGroup(grpIdxNo);
 }
 
 int16_t frmGroup::checkGroup(int16_t, int16_t gChk) const
@@ -1129,8 +1135,7 @@ void frmGroup::copyMembers()
     }
     markKind = 0;
     setGrpSelection(false, 1, 1);
-    if (frmMain* main = frmMain::instance())
-        main->mnuE(3)->setEnabled(true);
+    host->pasteAvailable();
     prevMainState = mainState;
     mainState = 32;
     setGrpMenu(32);
@@ -1219,8 +1224,7 @@ void frmGroup::removeGrpMembers(int keep)
     if (undoingPaste)
         pastedMembers.clear();
 
-    if (frmMain* main = frmMain::instance())
-        main->updateEditFile(1);
+    host->commitPendingEdit();
     dispGroup(grpIdxNo);
 
     prevMainState = mainState;
@@ -1249,9 +1253,7 @@ void frmGroup::undoRemoval()
     if (clipInfo.clipCount < 1)
         return;
     editCommand = 33;
-    frmMain* main = frmMain::instance();
-    if (main)
-        main->updateEditFile(1);
+    host->commitPendingEdit();
     const int n = clipInfo.clipCount;
     const QVector<int16_t> removed = clipInfo.clipIdxCopy;
     clipInfo.clipMode = 3;

@@ -3,11 +3,14 @@
 // a CSV import in interactive mode it is shown modal to complete a group record.
 #pragma once
 
+#include "entry/membertarget.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVector>
 #include <cstdint>
 
+class EditHost;
 class FlexGrid;
 class QAction;
 class QCheckBox;
@@ -18,13 +21,10 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 
-class frmGroup : public QDialog {
+class frmGroup : public QDialog, public MemberTarget {
     Q_OBJECT
 
 public:
-    // Opens from grpLoadMode / grpIdxNo / grpFromSel (normal use), or from groupRec and
-    // taiwaMembers (interactive import, normalEntry = 0).
-    frmGroup();
     ~frmGroup() override;
 
     // The open group window, or nullptr.
@@ -48,10 +48,23 @@ public:
     // Enables the popup entries and cmdGrpDel for a state code (also used by the tests).
     void setGrpMenu(int16_t code);
 
+    // ---- MemberTarget: what the main window and the search window do to the members ----
+    bool containsMember(int16_t idx) const override;
+    void addMembers(const QVector<int16_t>& idx) override;
+    void commitAdditions() override { addGrpMem(); }
+    void removeMembers() override { delGrpMem(); }
+
 public slots:
     void reject() override;
 
 protected:
+    // Created only by entrywindows.cpp: from grpLoadMode / grpIdxNo / grpFromSel in normal
+    // use, telling `host` what it changed; from groupRec and taiwaMembers in the interactive
+    // import (normalEntry = 0, no host).
+    frmGroup(EditHost* host, QWidget* parent);
+    friend frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
+    friend int16_t execGroupForImport(QWidget* over);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -99,6 +112,8 @@ private:
     void onGridMouseRelease(QMouseEvent* e, int y);
     bool onGridKeyPress(QKeyEvent* e);
     int rowHeight() const;
+
+    EditHost* host = nullptr;          // nullptr during an import
 
     // ---- controls ----
     QLabel* lblDate = nullptr;

@@ -2,9 +2,9 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/edithost.h"
 #include "entry/frmDoho.h"
 #include "entry/frmPbox.h"
-#include "mainwin/frmMain.h"
 #include "store/cp932.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -87,11 +87,6 @@ void setListIndex(QComboBox* box, int value)
     box->setCurrentIndex(value >= 0 && value < box->count() ? value : 0);
 }
 
-frmMain* mainWindow()
-{
-    return frmMain::instance();
-}
-
 } // namespace
 
 // ---- Department rules ----------------------------------------------------------------------
@@ -171,8 +166,9 @@ bool frmKojin::applyDeptChange(QString& text, int& caret)
 
 // ---- Window --------------------------------------------------------------------------------
 
-frmKojin::frmKojin()
-    : QDialog(mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmKojin::frmKojin(EditHost* host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      host(host)
 {
     current = this;
     normalMode = normalEntry != 0;
@@ -742,7 +738,6 @@ void frmKojin::cmdKjnOK_Click()
 
 void frmKojin::okNormal()
 {
-    frmMain* main = mainWindow();
     // A correction that changed nothing is written back as it was, registration date and all.
     // A pasted copy is a new registration even when it ends up equal to its source.
     int16_t writeIdx = 0;
@@ -751,8 +746,7 @@ void frmKojin::okNormal()
         writeIdx = kjnIdxNo;
     } else {
         writeIdx = kjnLoadMode == 2 ? kjnIdxNo : 0;
-        if (main)
-            main->updateEditFile(1);
+        host->commitPendingEdit();
         kojinRec.regYear = todayYear;
         kojinRec.regMonthDay = todayMonthDay;
     }
@@ -763,24 +757,17 @@ void frmKojin::okNormal()
         msgBox(result == 5 ? kMsgFull : kMsgWriteError, vbCritical, windowTitle());
         return;
     }
-    if (main) {
-        main->flagFileUpdate(1);
-        main->dispTag(currentTagNo, 0);
-    }
+    // The window may be deleted by its close: the host is kept for what follows.
+    EditHost* told = host;
+    told->tableChanged();
+    told->listAgain();
 
     close();
     lastEntrySaved = -1;
     prevMainState = 9;
     mainState = 9;
-    if (main) {
-        main->ClipMenu(mainState);
-        if (openWindowFlags[2] == 1)
-            main->refreshSearchWindow();
-        if (QAction* undo = main->mnuE(0))
-            undo->setEnabled(false);
-        if (QAction* paste = main->mnuE(3))
-            paste->setEnabled(false);
-    }
+    // State 9 leaves Undo and Paste of the list off.
+    told->editStateChanged(mainState);
 }
 
 int16_t frmKojin::checkKojinTaiwa()
@@ -842,8 +829,7 @@ void frmKojin::cmdKjnCan_Click()
         lastEntrySaved = 0;
         if (editCommand == 13) {
             editCommand = mainState;
-            if (frmMain* main = mainWindow())
-                main->ClipMenu(mainState);
+            host->editStateChanged(mainState);
         }
     } else {
         close();
@@ -936,7 +922,6 @@ void frmKojin::unload()
         current = nullptr;
         openWindowFlags[4] = 0;
     }
-    if (frmMain* main = mainWindow())
-        if (QAction* entry = main->mnuR(0))
-            entry->setEnabled(true);
+    if (normalMode)
+        host->entryWindowClosed(4);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+class EditHost;
 class QCheckBox;
 class QComboBox;
 class QInputMethodEvent;
@@ -20,10 +21,6 @@ class frmKojin : public QDialog {
     Q_OBJECT
 
 public:
-    // Creates the window from kjnLoadMode / kjnIdxNo (normal mode) or from kojinRec
-    // (import correction, normalEntry = 0). In normal mode the window deletes itself when it
-    // closes; the import shows it with exec() and owns it.
-    frmKojin();
     ~frmKojin() override;
 
     // The open individual window, or nullptr.
@@ -52,6 +49,14 @@ public:
     static bool applyDeptChange(QString& text, int& caret);
 
 protected:
+    // Created only by entrywindows.cpp: from kjnLoadMode / kjnIdxNo in normal mode, telling
+    // `host` what it changed; from kojinRec in the import's correction (normalEntry = 0,
+    // no host). In normal mode the window deletes itself when it closes; the import shows it
+    // with exec() and owns it.
+    frmKojin(EditHost* host, QWidget* parent);
+    friend frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
+    friend int16_t execKojinForImport(QWidget* over);
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +111,7 @@ private:
     QLabel* lblDate = nullptr;
 
     // ---- window variables ----
+    EditHost* host = nullptr;      // nullptr in the import's correction
     const int maxLen[8] = {0, 40, 80, 82, 100, 32, 32, 64};
     bool normalMode = true;        // false in the import's correction
     bool unloaded = false;

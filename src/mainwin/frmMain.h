@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/sortedlist.h"
+#include "entry/edithost.h"
 #include "store/records.h"
 #include "ui/mainhost.h"
 
@@ -27,7 +28,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-class frmMain : public QMainWindow, public MainHost {
+class frmMain : public QMainWindow, public MainHost, public EditHost {
     Q_OBJECT
 
 public:
@@ -96,6 +97,15 @@ public:
     // 0 when no sub-window is open, else "宛先表以外の画面が開かれています。…" and 1.
     int16_t chkOtherWindows() override;
     QWidget* hostWindow() override { return this; }
+
+    // ---- What the entry windows tell the main window (EditHost) ----
+    QWidget* editParent() override { return this; }
+    void commitPendingEdit() override { updateEditFile(1); }
+    void tableChanged() override { flagFileUpdate(1); }
+    void listAgain() override;
+    void editStateChanged(int16_t state) override { ClipMenu(state); }
+    void pasteAvailable() override;
+    void entryWindowClosed(int windowNo) override;
 
     // ---- Commands of the exchange and settings units (frmMain_commands.cpp) ----
     // ReadFile(index): 0 another table file, 1 CSV file, 2 speed-dial files, 4..13 user formats.

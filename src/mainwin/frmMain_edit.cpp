@@ -4,8 +4,8 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
-#include "entry/frmGroup.h"
-#include "entry/frmKojin.h"
+#include "entry/entrywindows.h"
+#include "entry/membertarget.h"
 #include "mainwin/indextabstrip.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -109,9 +109,7 @@ void frmMain::kjnFormLoad(int16_t loadMode, int16_t idxNo)
             return;
         }
     }
-    kjnLoadMode = loadMode;
-    kjnIdxNo = idxNo;
-    (new frmKojin())->show();
+    openKojinWindow(*this, loadMode, idxNo);
 }
 
 void frmMain::grpFormLoad(int16_t loadMode, int16_t idxNo)
@@ -125,9 +123,27 @@ void frmMain::grpFormLoad(int16_t loadMode, int16_t idxNo)
             return;
         }
     }
-    grpLoadMode = loadMode;
-    grpIdxNo = idxNo;
-    (new frmGroup())->show();
+    openGroupWindow(*this, loadMode, idxNo);
+}
+
+void frmMain::listAgain()
+{
+    dispTag(currentTagNo, 0);
+    if (openWindowFlags[2] == 1)
+        refreshSearchWindow();
+}
+
+void frmMain::pasteAvailable()
+{
+    mnuE_[3]->setEnabled(true);
+}
+
+void frmMain::entryWindowClosed(int windowNo)
+{
+    if (windowNo == 4)
+        mnuR_[0]->setEnabled(true);
+    else if (windowNo == 3)
+        mnuR_[1]->setEnabled(true);
 }
 
 // ---- commands ------------------------------------------------------------------------------------
@@ -312,8 +328,8 @@ void frmMain::updateEditFile(int16_t mode)
         if (c.clipMode != 3 && mainState != 45)
             return;
         if (mode > 0 && c.clipSource == 3) {
-            if (frmGroup* g = frmGroup::instance())
-                g->addGrpMem();
+            if (MemberTarget* g = memberTarget())
+                g->commitAdditions();
             flagFileUpdate(1);
         }
     } else if (mode > 0) {
@@ -332,8 +348,8 @@ void frmMain::updateEditFile(int16_t mode)
             }
             flagFileUpdate(1);
         } else if (c.clipSource == 3) {
-            if (frmGroup* g = frmGroup::instance())
-                g->delGrpMem();
+            if (MemberTarget* g = memberTarget())
+                g->removeMembers();
             flagFileUpdate(1);
         }
     }
@@ -360,7 +376,7 @@ int16_t frmMain::chkGridIDXwithGroup()
 
 void frmMain::addGridToGroup()
 {
-    frmGroup* group = frmGroup::instance();
+    MemberTarget* group = memberTarget();
     if (!group || openWindowFlags[3] <= 0) {
         stopMessage(QStringLiteral("グループ登録画面が開かれていません。"));
         return;
@@ -382,14 +398,13 @@ void frmMain::addGridToGroup()
     clipInfo.clipMode = 3;
     clipInfo.clipSource = 3;
     clipInfo.clipGrpIdx = grpIdxNo;
-    addMemList.clear();
+    QVector<int16_t> added;
     for (int i = 0; i < n; ++i) {
         const int16_t idx = selIdxList[i];
-        if (group->checkGroup(grpIdxNo, idx) == 0)
-            addMemList << idx;
+        if (!group->containsMember(idx))
+            added << idx;
     }
-    group->addGrpMem();
-    group->dispGroup(grpIdxNo);
+    group->addMembers(added);
 }
 
 // ---- copy, cut, delete, paste, undo --------------------------------------------------------------

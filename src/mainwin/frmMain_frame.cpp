@@ -5,8 +5,7 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/textrules.h"
-#include "entry/frmGroup.h"
-#include "entry/frmKojin.h"
+#include "entry/entrywindows.h"
 #include "mainwin/indextabstrip.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -607,18 +606,12 @@ bool frmMain::queryUnload(bool fromCode)
     VN_IniInfoSetDispInfo(dispInfo);
 
     bool accepted = true;
-    auto closeSubWindows = [] {
-        if (frmGroup* g = frmGroup::instance())
-            g->close();
-        if (frmKojin* k = frmKojin::instance())
-            k->close();
-    };
     if (fromCode) {
-        closeSubWindows();
+        closeEntryWindows();
     } else if (r < 1) {
         accepted = false;
     } else {
-        closeSubWindows();
+        closeEntryWindows();
     }
     VN_WriteFaxFileInfo();
     return accepted;

@@ -1,5 +1,6 @@
 // The group entry window: opening in its modes, typing, the checks, OK, Cancel and Help, and
 // the window during an interactive import.
+#include "fakehost.h"
 #include "tst_group_fixture.h"
 
 using namespace grouptest;
@@ -90,6 +91,27 @@ private slots:
         QCOMPARE(button(w, "cmdGrpOK")->x(), twipsToPixels(3360));
         QCOMPARE(button(w, "cmdHLP")->x(), twipsToPixels(5760));
         QCOMPARE(button(w, "cmdGrpCan")->width(), twipsToPixels(1000));
+    }
+
+    // What the window tells the main window, recorded by a host of its own: the copy offers
+    // the list's Paste, a removal carries out the pending edit, OK writes and lists again.
+    void whatTheMainWindowIsTold()
+    {
+        addThree();
+        const int16_t g = addGroup(s("営業"), s("えいぎょう"), {u, i, ka});
+        FakeEditHost host;
+        frmGroup* w = openGroupWindow(host, 2, g);
+        QCOMPARE(memberTarget(), static_cast<MemberTarget*>(w));
+        clickRow(grid(w), 1);
+        mnuG(w, 2)->trigger();
+        QCOMPARE(host.told, QStringList({"paste"}));
+        clickRow(grid(w), 2);
+        button(w, "cmdGrpDel")->click();
+        QCOMPARE(host.told, QStringList({"paste", "commit"}));
+        button(w, "cmdGrpOK")->click();
+        QCOMPARE(host.told, QStringList({"paste", "commit", "commit", "changed", "list", "state 9", "closed 3"}));
+        QCOMPARE(memberTarget(), nullptr);
+        QCOMPARE(readGroup(g).members.size(), 2);
     }
 
     void cellsAreCutToTheColumns()
@@ -392,10 +414,7 @@ private slots:
         QCOMPARE(fieldToStr(readGroup(first).rec.name), s("変更"));
 
         // A new group cannot be written any more: the window says so and closes all the same.
-        grpLoadMode = 1;
-        grpIdxNo = 0;
-        w = new frmGroup();
-        w->show();
+        w = openGroupWindow(*fx->main, 1, 0);
         txtGrp(w, 1)->setText(s("新規"));
         txtGrp(w, 2)->setText(s("しんき"));
         fileModified = 0;
@@ -508,11 +527,8 @@ private slots:
             button(w, "cmdGrpOK")->click();
             checked = true;
         });
-        {
-            frmGroup w;
-            w.exec();
-            QCOMPARE(fieldToStr(groupRec.yomi), s("とりこみ"));
-        }
+        QCOMPARE(execGroupForImport(fx->main), int16_t(1));
+        QCOMPARE(fieldToStr(groupRec.yomi), s("とりこみ"));
         QVERIFY(checked);
         QCOMPARE(taiwaResult, int16_t(1));
         QCOMPARE(grpLoadMode, int16_t(3));
@@ -539,10 +555,7 @@ private slots:
         taiwaMembers.clear();
         taiwaResult = 0;
         whenModal([&](QWidget* m) { child<QPushButton>(m, buttonName)->click(); });
-        {
-            frmGroup w;
-            w.exec();
-        }
+        QCOMPARE(int(execGroupForImport(fx->main)), answer);
         QCOMPARE(int(taiwaResult), answer);
         QVERIFY(desk->helps.empty());
     }
@@ -562,8 +575,7 @@ private slots:
             QVERIFY(m->isVisible());
             button(m, "cmdGrpCan")->click();
         });
-        frmGroup w;
-        w.exec();
+        QCOMPARE(execGroupForImport(fx->main), int16_t(2));
         QCOMPARE(taiwaResult, int16_t(2));
     }
 };

@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/entrywindows.h"
 #include "entry/frmGroup.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"

@@ -579,6 +579,9 @@ private slots:
         QCOMPARE(lastEntrySaved, int16_t(-1));
         QCOMPARE(mainState, int16_t(9));
         QCOMPARE(prevMainState, int16_t(9));
+        // The main window carried out its pending edit before the write, then marked the table
+        // changed, listed the tab again, offered the registration again and switched its menu.
+        QCOMPARE(host().told, QStringList({"commit", "changed", "list", "closed 4", "state 9"}));
         // Closing empties the transmission fields of the working record, not the option.
         QCOMPARE(fieldToStr(kojinRec.boxNo), QString());
         QCOMPARE(fieldToStr(kojinRec.boxPass), QString());
@@ -615,6 +618,11 @@ private slots:
         QCOMPARE(int(r.okonomi), 2);
         QCOMPARE(r.regYear, changed ? todayYear : int16_t(2020));
         QCOMPARE(r.regMonthDay, changed ? todayMonthDay : int16_t(1 * 256 + 2));
+        // An unchanged correction is written back without carrying out the list's pending edit.
+        QStringList told = {"changed", "list", "closed 4", "state 9"};
+        if (changed)
+            told.prepend("commit");
+        QCOMPARE(host().told, told);
     }
 
     // A stored department that soft-wraps is shown with a real break, which is a change.
@@ -681,6 +689,11 @@ private slots:
         QCOMPARE(lastEntrySaved, int16_t(0));
         QCOMPARE(int(editCommand), expectedCommand);
         QCOMPARE(kojinTotal(), int16_t(0));
+        // Cancel of a paste gives the list its state back; nothing else is told but the close.
+        QStringList told = {"closed 4"};
+        if (command == 13)
+            told << "state 12";
+        QCOMPARE(host().told, told);
     }
 
     void cancelBringsOpenDialogForward()
@@ -806,11 +819,10 @@ private slots:
             typeText(txt(w, 2), QStringLiteral("なまえ"));
             button(w, "cmdKjnOK")->click();
         });
-        {
-            frmKojin w;
-            w.exec();
-        }
+        QCOMPARE(execKojinForImport(nullptr), int16_t(1));
         QVERIFY(checked);
+        // The import's window has no host to tell.
+        QVERIFY(host().told.isEmpty());
         QCOMPARE(openWindowFlags[4], int16_t(0));
         QCOMPARE(taiwaResult, int16_t(1));
         QCOMPARE(fieldToStr(kojinRec.yomi), QStringLiteral("なまえ"));
@@ -840,8 +852,7 @@ private slots:
             QVERIFY(txt(modal, 4)->isEnabled());
             button(modal, qPrintable(buttonName))->click();
         });
-        frmKojin w;
-        w.exec();
+        QCOMPARE(int(execKojinForImport(nullptr)), result);
         QCOMPARE(int(taiwaResult), result);
         QVERIFY(fx.desk->helps.empty());
     }
@@ -858,8 +869,7 @@ private slots:
             QCOMPARE(w->focusWidget(), button(w, "cmdKjnOK"));
             w->close();
         });
-        frmKojin w;
-        w.exec();
+        QCOMPARE(execKojinForImport(nullptr), int16_t(0));
         QCOMPARE(taiwaResult, int16_t(0));
     }
 };

@@ -5,9 +5,11 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/entrywindows.h"
 #include "entry/frmDoho.h"
 #include "entry/frmKojin.h"
 #include "entry/frmPbox.h"
+#include "fakehost.h"
 #include "store/vn.h"
 #include "testdesktop.h"
 #include "ui/fonts.h"
@@ -157,13 +159,17 @@ inline void setDeptCaret(QWidget* w, int stored)
     dept(w)->setTextCursor(c);
 }
 
+// The host of the windows that openKojin opens; it records what they told it.
+inline FakeEditHost& host()
+{
+    static FakeEditHost h;
+    return h;
+}
+
 // Opens the window in normal mode as the main window's kjnFormLoad does.
 inline frmKojin* openKojin(int16_t loadMode, int16_t idxNo)
 {
-    kjnLoadMode = loadMode;
-    kjnIdxNo = idxNo;
-    auto* w = new frmKojin();
-    w->show();
+    auto* w = openKojinWindow(host(), loadMode, idxNo);
     if (!QTest::qWaitForWindowExposed(w))
         qWarning("window not exposed");
     return w;
@@ -198,6 +204,7 @@ public:
     void init()
     {
         resetGlobals();
+        host().told.clear();
         for (int k = 0; k < 5; ++k)
             okonomiNames[k] = msgTable[k + 1];
         desk = std::make_unique<TestDesktop>();
