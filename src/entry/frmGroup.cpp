@@ -1,6 +1,7 @@
 #include "entry/frmGroup.h"
 
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/sortedlist.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
@@ -9,6 +10,7 @@
 #include "ui/fieldrules.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/gridselection.h"
 #include "ui/placement.h"
 
 #include <QAction>
@@ -50,16 +52,6 @@ QString signedText(int n)
     return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
 }
 
-bool isListOrSearchState(int state)
-{
-    switch (state) {
-    case 10: case 13: case 14: case 15: case 40: case 43: case 45:
-        return true;
-    default:
-        return state >= 50 && state <= 58;
-    }
-}
-
 void place(QWidget* w, int x, int y, int width, int height)
 {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
@@ -87,8 +79,6 @@ frmGroup::frmGroup(EditHost* host, QWidget* parent)
     setFont(gothicFont(9));
 
     memDeleted = false;
-    ignoreClick = false;
-    gridMouseDown = false;
     openWindowFlags[3] = 1;
     memberList.clear();
     dispList.clear();
@@ -211,9 +201,18 @@ void frmGroup::createControls()
         grdGrp->setGeometry(twipsToPixels(120), twipsToPixels(2640), columnsPx + frame + scrollBar,
                             rowPx * (kGridDataRows + 1) + frame);
     }
-    grdGrp->viewport()->installEventFilter(this);
-    grdGrp->horizontalHeader()->viewport()->installEventFilter(this);
-    grdGrp->installEventFilter(this);
+    GridSelection::Options rules;
+    rules.indexColumn = 3;
+    rules.fillColumn = 2;
+    rules.belowLastRow = GridSelection::BelowLastRow::Nothing;
+    selection = new GridSelection(grdGrp, rules);
+    connect(selection, &GridSelection::pressed, this, &frmGroup::onGridPressed);
+    connect(selection, &GridSelection::selectionChanged, this, &frmGroup::setGrpSelection);
+    connect(selection, &GridSelection::popupRequested, this, [this](const QPoint& at) { mnuGRP->popup(at); });
+    connect(selection, &GridSelection::columnBytesChanged, this, [this] {
+        updateColBytes();
+        dispGroup(grpIdxNo);
+    });
 
     const int buttonTop = twipsToPixels(2640) + grdGrp->height() + twipsToPixels(240);
     auto makeButton = [this](const QString& name) {
@@ -299,10 +298,11 @@ void frmGroup::setUpGrid()
     const QString heads[4] = {QStringLiteral(" 名前"), QStringLiteral(" ﾌｧｸｽ番号"), QStringLiteral(" 所属"),
                               QString()};
     for (int c = 0; c < 4; ++c) {
-        grdGrp->setColWidthTwips(c, kColWidths[c]);
+        selection->setColumnTwips(c, kColWidths[c]);
         grdGrp->setTextMatrix(0, c, heads[c]);
     }
     visibleRows = kGridDataRows + 1;
+    selection->setVisibleRows(visibleRows);
     grdGrp->setRows(visibleRows);
     // The cells are cut to these widths from the first listing on.
     updateColBytes();
@@ -310,8 +310,9 @@ void frmGroup::setUpGrid()
 
 void frmGroup::updateColBytes()
 {
+    selection->recordColumnBytes();
     for (int c = 0; c < 4; ++c)
-        grpColBytes[c] = grdGrp->colWidthTwips(c) / 93;
+        grpColBytes[c] = selection->recordedBytes(c);
 }
 
 void frmGroup::loadMembers()
@@ -689,6 +690,7 @@ void frmGroup::dispGroup(int16_t)
         dispList.push_back(idx);
     }
     memberRows = int16_t(n);
+    selection->setRowCount(n);
     grpMemberCount = int16_t(n);
     sorted.clear();
     setGrpSelection(false, 1, 1);
@@ -753,11 +755,6 @@ int16_t frmGroup::checkGroup(int16_t, int16_t gChk) const
 
 // ---- Member grid: selection --------------------------------------------------------------------
 
-int frmGroup::rowHeight() const
-{
-    return std::max(1, grdGrp->rowHeightTwips());
-}
-
 int16_t frmGroup::getGrpSelCount() const
 {
     if (grdGrp->highlight() && grdGrp->rowSel() >= grdGrp->row())
@@ -786,72 +783,22 @@ void frmGroup::clearGrpSelection()
     grdGrp->setSelection(1, 3, grpMemberCount, 0);
 }
 
-void frmGroup::dragGrpSelection(int y)
+void frmGroup::onGridPressed(Qt::MouseButton button)
 {
-    if (memberRows <= 0 || mouseDownY == 0)
-        return;
-    const int h = rowHeight();
-    if (visibleRows - 1 < memberRows && y != mouseDownY) {
-        const int top = grdGrp->topRow();
-        if (y < 2 * h) {
-            if (top > 1)
-                grdGrp->setTopRow(top - 1);
-        } else if (y > h * visibleRows - 1) {
-            // Down until the last member is the bottom row of the grid.
-            if (top <= memberRows - visibleRows + 1)
-                grdGrp->setTopRow(top + 1);
-        }
-    }
-    int from = anchorRow;
-    int to = y / h + grdGrp->topRow() - 1;
-    bool on = true;
-    if ((from > memberRows && to > memberRows) || (mouseDownY < h && y < h)) {
-        on = false;
-    } else if (y < h) {
-        to = std::min<int>(anchorRow, memberRows);
-        from = 1;
-    } else if (to < from) {
-        std::swap(from, to);
-        to = std::min<int>(to, memberRows);
-    } else {
-        to = std::min<int>(to, memberRows);
-    }
-    setGrpSelection(on, from, to);
-}
-
-void frmGroup::onGridMousePress(QMouseEvent* e, int y, bool onHeader)
-{
-    if (e->button() == Qt::LeftButton) {
+    if (button == Qt::LeftButton) {
         setGrpMenu(mainState);
-        gridMouseDown = true;
-        ignoreClick = grdGrp->col() == 3;
+        // A command of the list or the search window was pending: the group window takes over.
         if (isListOrSearchState(mainState)) {
             prevMainState = mainState;
             mainState = 29;
             setGrpMenu(29);
         }
-        if (memberRows > 0) {
-            mouseDownY = y;
-            bool highlight = false;
-            if (y < rowHeight()) {
-                anchorRow = grdGrp->topRow();
-            } else if (!onHeader && grdGrp->row() >= 1 && grdGrp->row() <= memberRows) {
-                anchorRow = grdGrp->row();
-                highlight = true;
-            } else {
-                // Below the last member: the anchor lies below it too, so that a click there
-                // selects nothing and a drag upwards selects up to the last member.
-                anchorRow = memberRows + 1;
-            }
-            setGrpSelection(highlight, anchorRow, anchorRow);
-            if (!onHeader)
-                grdGrp->setFocus(Qt::MouseFocusReason);
-        } else {
+        if (memberRows <= 0)
             cmdGrpOK->setFocus(Qt::MouseFocusReason);
-        }
         return;
     }
 
+    // Any other button: the popup menu, switched for what is selected.
     if (isListOrSearchState(mainState)) {
         clearGrpSelection();
         prevMainState = mainState;
@@ -866,117 +813,10 @@ void frmGroup::onGridMousePress(QMouseEvent* e, int y, bool onHeader)
         else if (s > 1)
             setGrpMenu(100);
     }
-    if (!ignoreClick)
-        mnuGRP->popup(e->globalPosition().toPoint());
-    mouseDownY = 0;
-    if (gridMouseDown)
-        grdGrp->setCurrentCell(grdGrp->row(), 3);
-}
-
-void frmGroup::onGridMouseMove(int y)
-{
-    dragGrpSelection(y);
-    if (ignoreClick)
-        grdGrp->viewport()->update();
-}
-
-void frmGroup::onGridMouseRelease(QMouseEvent* e, int y)
-{
-    if (e->button() == Qt::LeftButton) {
-        gridMouseDown = false;
-        ignoreClick = false;
-    } else if (ignoreClick) {
-        return;
-    }
-    // Column 2 takes the rest of the grid's width.
-    const int vp = grdGrp->viewport()->width();
-    const int firstTwo = grdGrp->columnWidth(0) + grdGrp->columnWidth(1);
-    if (vp > firstTwo)
-        grdGrp->setColumnWidth(2, vp - firstTwo - grdGrp->columnWidth(3));
-    bool changed = false;
-    for (int c = 0; c < 4; ++c) {
-        const int bytes = grdGrp->colWidthTwips(c) / 93;
-        if (bytes != grpColBytes[c]) {
-            grpColBytes[c] = bytes;
-            changed = true;
-        }
-    }
-    dragGrpSelection(y);
-    if (changed)
-        dispGroup(grpIdxNo);
-    mouseDownY = 0;
-}
-
-bool frmGroup::onGridKeyPress(QKeyEvent* e)
-{
-    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
-    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter:
-        beep();
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool frmGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (grdGrp && watched == grdGrp->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            const QPoint p = e->position().toPoint();
-            if (e->button() == Qt::LeftButton) {
-                // A press on a data cell makes it the current cell.
-                int r = 0, c = 0;
-                if (grdGrp->cellAt(p, r, c) && c < 3)
-                    grdGrp->setCurrentCell(r, c);
-            }
-            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-                onGridMousePress(e, grdGrp->gridYFromViewport(p), false);
-            return true;
-        }
-        case QEvent::MouseMove:
-            onGridMouseMove(grdGrp->gridYFromViewport(static_cast<QMouseEvent*>(event)->position().toPoint()));
-            return true;
-        case QEvent::MouseButtonRelease: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            onGridMouseRelease(e, grdGrp->gridYFromViewport(e->position().toPoint()));
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-    if (grdGrp && watched == grdGrp->horizontalHeader()->viewport()) {
-        // The header keeps its own handling, so that column borders can be dragged.
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-                onGridMousePress(e, grdGrp->gridYFromHeader(e->position().toPoint()), true);
-            break;
-        }
-        case QEvent::MouseMove:
-            onGridMouseMove(grdGrp->gridYFromHeader(static_cast<QMouseEvent*>(event)->position().toPoint()));
-            break;
-        case QEvent::MouseButtonRelease: {
-            // A dragged column border has its new width already: the header resizes live.
-            auto* e = static_cast<QMouseEvent*>(event);
-            onGridMouseRelease(e, grdGrp->gridYFromHeader(e->position().toPoint()));
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-    if (grdGrp && watched == grdGrp && event->type() == QEvent::KeyPress)
-        return onGridKeyPress(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::KeyPress && normalEntry != 0
         && (watched == txtGrp_[1] || watched == txtGrp_[2]))
         updateHint();
@@ -987,99 +827,21 @@ bool frmGroup::eventFilter(QObject* watched, QEvent* event)
 
 void frmGroup::setGrpMenu(int16_t code)
 {
-    QAction* undo = mnuG_[0];
-    QAction* cut = mnuG_[1];
-    QAction* copy = mnuG_[2];
-    QAction* paste = mnuG_[3];
-    QAction* all = mnuG_[5];
-    QAction* del = mnuG_[7];
-    for (QAction* a : {undo, cut, all, copy, del, paste})
-        a->setEnabled(true);
-    cmdGrpDel->setEnabled(true);
-    const int s = getGrpSelCount();
-
-    switch (code) {
-    case 9: case 30: case 131:
-        undo->setEnabled(false);
-        paste->setEnabled(false);
-        break;
-    case 35:
-        paste->setEnabled(false);
-        break;
-    case 29:
-        if (mainState != 12 && mainState != 41)
-            paste->setEnabled(false);
-        undo->setEnabled(false);
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        del->setEnabled(false);
-        if (s == 0)
-            cmdGrpDel->setEnabled(false);
-        break;
-    case 34:
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        paste->setEnabled(false);
-        if (s > 1)
-            all->setEnabled(false);
-        break;
-    case 100:
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        paste->setEnabled(false);
-        undo->setEnabled(false);
-        if (mainState == 32 || mainState == 31) {
-            undo->setEnabled(true);
-            paste->setEnabled(true);
-        } else if (mainState == 34 || mainState == 35) {
-            undo->setEnabled(true);
-        }
-        if (mainState == 34)
-            all->setEnabled(false);
-        break;
-    default:
-        break;
-    }
-
-    if (s == 1) {
-        del->setEnabled(true);
-        cmdGrpDel->setEnabled(true);
-        cut->setEnabled(true);
-        copy->setEnabled(true);
-        if (mainState == 34)
-            undo->setEnabled(false);
-    } else if (s > 1) {
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-    } else {
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        del->setEnabled(false);
-        cmdGrpDel->setEnabled(false);
-    }
-
-    if (prevMainState == 131 && mainState != 31) {
-        undo->setEnabled(false);
-        paste->setEnabled(false);
-    }
-    if (grpMemberCount <= 1)
-        all->setEnabled(false);
-    if (mainState == 33) {
-        if (prevMainState == 31 || prevMainState == 11 || prevMainState == 41) {
-            undo->setEnabled(false);
-            paste->setEnabled(false);
-        } else if (prevMainState == 12) {
-            paste->setEnabled(false);
-        }
-    }
-    if (isListOrSearchState(mainState)) {
-        undo->setEnabled(false);
-        paste->setEnabled(false);
-    }
-    if (mainState == 12 || mainState == 41) {
-        undo->setEnabled(false);
-        paste->setEnabled(true);
-    }
+    EditMenuInput in;
+    in.code = code;
+    in.mainState = mainState;
+    in.prevMainState = prevMainState;
+    in.editCommand = editCommand;
+    in.selected = getGrpSelCount();
+    in.rows = grpMemberCount;
+    const GroupMenuEntries g = grpMenuRule(in);
+    mnuG_[0]->setEnabled(g.menu.undo);
+    mnuG_[1]->setEnabled(g.menu.cut);
+    mnuG_[2]->setEnabled(g.menu.copy);
+    mnuG_[3]->setEnabled(g.menu.paste);
+    mnuG_[5]->setEnabled(g.menu.selectAll);
+    mnuG_[7]->setEnabled(g.menu.del);
+    cmdGrpDel->setEnabled(g.deleteButton);
 }
 
 // ---- Member grid: commands ----------------------------------------------------------------------

@@ -12,13 +12,13 @@
 
 class EditHost;
 class FlexGrid;
+class GridSelection;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMouseEvent;
 class QPushButton;
 
 class frmGroup : public QDialog, public MemberTarget {
@@ -106,12 +106,8 @@ private:
     int16_t getGrpSelCount() const;
     void setGrpSelection(bool on, int from, int to);
     void clearGrpSelection();
-    void dragGrpSelection(int y);
-    void onGridMousePress(QMouseEvent* e, int y, bool onHeader);
-    void onGridMouseMove(int y);
-    void onGridMouseRelease(QMouseEvent* e, int y);
-    bool onGridKeyPress(QKeyEvent* e);
-    int rowHeight() const;
+    // A button went down in the member grid (its selection unit reports it).
+    void onGridPressed(Qt::MouseButton button);
 
     EditHost* host = nullptr;          // nullptr during an import
 
@@ -125,6 +121,7 @@ private:
     QLabel* SSPanel1 = nullptr;
     QLabel* lblMember = nullptr;
     FlexGrid* grdGrp = nullptr;
+    GridSelection* selection = nullptr;
     QPushButton* cmdGrpOK = nullptr;
     QPushButton* cmdGrpCan = nullptr;
     QPushButton* cmdGrpDel = nullptr;
@@ -143,12 +140,7 @@ private:
     QString loadName;
     QString loadYomi;
 
-    // mouse state of the member grid
-    int visibleRows = 0;
-    int mouseDownY = 0;
-    int anchorRow = 0;
-    bool gridMouseDown = false;
-    bool ignoreClick = false;
+    int visibleRows = 0;               // rows of the member grid when it opened
 
     bool leaving = false;              // the window is closing from its own code
     bool closed = false;               // the closing steps ran

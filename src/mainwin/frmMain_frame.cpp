@@ -11,6 +11,7 @@
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/gridselection.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
 
@@ -136,10 +137,20 @@ void frmMain::createControls()
     grdMain = new FlexGrid(central);
     grdMain->setObjectName(QStringLiteral("grdMain"));
     grdMain->hide();
-    grdMain->viewport()->installEventFilter(this);
-    grdMain->horizontalHeader()->installEventFilter(this);
-    grdMain->installEventFilter(this);
     grdMain->viewport()->setMouseTracking(false);
+    // The columns (and with them the index column) follow the display items (dispChangeMain).
+    GridSelection::Options rules;
+    rules.belowLastRow = GridSelection::BelowLastRow::NothingOnClick;
+    rules.secondClickClears = true;
+    rules.keepsFirstColumnInView = true;
+    selection = new GridSelection(grdMain, rules);
+    connect(selection, &GridSelection::pressed, this, &frmMain::onGridPressed);
+    connect(selection, &GridSelection::selectionChanged, this,
+            [this](bool on, int from, int to) { selectRows(on ? 1 : 0, from, to); });
+    connect(selection, &GridSelection::popupRequested, this,
+            [this](const QPoint& at) { mnuEdit_->popup(at); });
+    connect(selection, &GridSelection::activated, this, &frmMain::onGridActivated);
+    connect(selection, &GridSelection::columnBytesChanged, this, &frmMain::onColumnBytesChanged);
 
     SSPanel2 = new QLabel(central);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
@@ -318,8 +329,6 @@ int frmMain::windowStateCode() const
 
 void frmMain::formLoad()
 {
-    ignoreClick = 0;
-    gridMouseDown = 0;
     const char* const tips[11] = {"", " 新規宛先表 ", " 宛先表を開く ", " 登録データの印刷 ", " コピー ",
                                   " 貼り付け ", " 新規登録 ", " 新規グループ登録 ",
                                   " グループメンバーへの登録 ", " 検索 ", " ヘルプ "};
@@ -475,7 +484,7 @@ void frmMain::formResize()
         clearGrid();
 
     const int gridW = W - 1200;
-    gridWidthTw = gridW;
+    selection->setLayoutWidthTwips(gridW);
     const int gridTopPx = px(kTabTop + kGridTopInTab);
     grdMain->move(px(kGridLeft), gridTopPx);
     SSTab1->move(px(kTabLeft), px(kTabTop));
@@ -490,14 +499,15 @@ void frmMain::formResize()
                                    : int(std::lround(colWidthBase.value(i) * (double(W) / loadWidth)));
             h += w;
         }
-        setColWidth(i, w);
-        colChars[i] = w / 93;
+        selection->setColumnTwips(i, w);
+        colChars[i] = selection->columnBytes(i);
         if (firstResizeDone == 0) {
             colCharsFirst.resize(count + 3);
             colCharsFirst[i] = colChars[i];
         }
     }
     firstResizeDone = 1;
+    selection->recordColumnBytes();
 
     const int n = (H - (loadHeight - loadGridHeight)) / gridRowHeight;
     const int gridH = n * gridRowHeight + 30;
@@ -506,6 +516,7 @@ void frmMain::formResize()
     SSTab1->resize(px(gridW + 600), px(gridH + 1100));
     grdFrame->setGeometry(px(kGridLeft - 30), gridTopPx - px(20), px(gridW + 60), px(gridH + 38));
     visibleRows = grdMain->rows();
+    selection->setVisibleRows(visibleRows);
 
     dispTag(currentTagNo, 1);
 
@@ -601,7 +612,7 @@ bool frmMain::queryUnload(bool fromCode)
     } else {
         // The widths as laid out, unless the user dragged a border since.
         for (int i = 0; i <= count + 1; ++i)
-            dispInfo.widths[i] = int16_t(colWidthTw(i));
+            dispInfo.widths[i] = int16_t(selection->columnTwips(i));
     }
     VN_IniInfoSetDispInfo(dispInfo);
 
@@ -675,33 +686,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (!grdMain || !SSPanel2)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
-    const bool onViewport = watched == grdMain->viewport();
-    const bool onHeader = watched == grdMain->horizontalHeader();
-
-    if (onViewport || onHeader) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (type) {
-        case QEvent::MouseButtonPress:
-            onGridMousePress(mouse);
-            return onViewport;
-        case QEvent::MouseButtonDblClick:
-            onGridMousePress(mouse);
-            if (mouse->button() == Qt::LeftButton)
-                onGridDoubleClick(mouse);
-            return onViewport;
-        case QEvent::MouseMove:
-            if (mouse->buttons() != Qt::NoButton)
-                onGridMouseMove(mouse);
-            return onViewport;
-        case QEvent::MouseButtonRelease:
-            onGridMouseRelease(mouse);
-            return onViewport;
-        default:
-            return false;
-        }
-    }
-    if (watched == grdMain && type == QEvent::KeyPress)
-        return onGridKeyPress(static_cast<QKeyEvent*>(event));
 
     for (int i = 1; i <= 10; ++i) {
         if (watched == ssCmd_[i]) {

@@ -1,6 +1,7 @@
 // The destination list behind the index tabs: sorting, group rows, favorites tabs, hidden
 // entries, column widths, and the selection by mouse.
 #include "app/globals.h"
+#include "griddriver.h"
 #include "entry/frmGroup.h"
 #include "entry/frmKojin.h"
 #include "mainfixture.h"
@@ -181,12 +182,31 @@ private slots:
             addKojin({QString(30, QChar(0x3042)), QStringLiteral("あ"), QStringLiteral("1"), QString()});
         });
         const QString before = m->grid()->textMatrix(1, 1);
-        m->grid()->setColumnWidth(1, m->grid()->columnWidth(1) + 60);
-        QHeaderView* header = m->grid()->horizontalHeader();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), header->mapToGlobal(QPointF(3, 3)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(header, &release);
+        GridDriver(m->grid()).dragBorder(1, 60);
         QVERIFY(m->grid()->textMatrix(1, 1).size() > before.size());
+    }
+
+    // A border dragged to the left: on release the last item column takes the rest of the
+    // width (no blank strip at the right) and the tab is listed again with the texts cut to
+    // the narrower column (no "…").
+    void narrowerColumnFillsAndListsTheTabAgain()
+    {
+        frmMain* m = openWith([] {
+            addKojin({QString(30, QChar(0x3042)), QStringLiteral("あ"), QStringLiteral("1"), QString()});
+        });
+        FlexGrid* g = m->grid();
+        const int count = g->cols() - 2;
+        const QString before = g->textMatrix(1, 1);
+        const int lastBefore = g->columnWidth(count);
+        GridDriver(g).dragBorder(1, -60);
+        QVERIFY(g->columnWidth(count) > lastBefore);
+        int sum = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            sum += g->columnWidth(c);
+        QCOMPARE(sum, g->viewport()->width());
+        const QString after = g->textMatrix(1, 1);
+        QVERIFY(after.size() < before.size());
+        QVERIFY(getByteLen(after) <= g->colWidthTwips(1) / 93);
     }
 
     void changedEntriesShowTheirNewTexts()

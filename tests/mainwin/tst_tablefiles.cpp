@@ -2,6 +2,7 @@
 // caption, read-only files and the placement of the window.
 #include "app/globals.h"
 #include "app/startup.h"
+#include "griddriver.h"
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
@@ -447,11 +448,9 @@ private slots:
         VN_IniInfoSetWinInfo(WinInfo{300, 300, 8000, 6000, 0});
         frmMain* m = fx->load();
         // The user drags the border of the first item column and lets go.
-        m->grid()->setColumnWidth(1, m->grid()->columnWidth(1) + 30);
-        QHeaderView* header = m->grid()->horizontalHeader();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 5), header->mapToGlobal(QPointF(10, 5)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(header, &release);
+        const int laidOut = m->grid()->colWidthTwips(1);
+        GridDriver(m->grid()).dragBorder(1, 30);
+        QVERIFY(m->grid()->colWidthTwips(1) > laidOut);
         QVERIFY(m->close());
         DispInfo stored = {};
         VN_IniInfoGetDispInfo(stored);
