@@ -26,9 +26,9 @@ int main(int argc, char** argv)
     const int tab = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillOfficeTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};

@@ -25,9 +25,9 @@ int main(int argc, char** argv)
     const bool import = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("import");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillOfficeTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};
@@ -42,7 +42,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < count && group == 0; ++i)
             if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
                 group = e.idx;
-    VN_endSRCH();
+    (void)VN_endSRCH();
 
     if (import) {
         clearGroupRec(groupRec);

@@ -20,9 +20,9 @@ int main(int argc, char** argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kojin.png");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillOfficeTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};

@@ -1,6 +1,7 @@
 #include "entry/frmGroup.h"
 
 #include "app/globals.h"
+#include "app/groupmembers.h"
 #include "app/menurules.h"
 #include "app/sortedlist.h"
 #include "app/textrules.h"
@@ -35,7 +36,6 @@ namespace {
 
 frmGroup* current = nullptr;
 
-constexpr int kMaxMembers = 50;
 constexpr int kGridDataRows = 9;       // member rows the grid shows at once
 constexpr int kColWidths[4] = {1200, 1200, 2600, 1};
 
@@ -45,12 +45,6 @@ const QString kHintMembers = QStringLiteral(
 const QString kTaiwaButtonLines = QStringLiteral(
     "\r\n「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。"
     "\r\n「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。");
-
-// A number as the program writes it in messages: one leading blank for the sign.
-QString signedText(int n)
-{
-    return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
-}
 
 void place(QWidget* w, int x, int y, int width, int height)
 {
@@ -78,13 +72,8 @@ frmGroup::frmGroup(EditHost* host, QWidget* parent)
         setAttribute(Qt::WA_DeleteOnClose);
     setFont(gothicFont(9));
 
-    memDeleted = false;
     openWindowFlags[3] = 1;
-    memberList.clear();
-    dispList.clear();
-    delMemList.clear();
     addMemList.clear();
-    memberCount = 0;
     grpMembersChanged = 0;
 
     createControls();
@@ -102,7 +91,7 @@ frmGroup::frmGroup(EditHost* host, QWidget* parent)
     dispGroup(grpIdxNo);
     if (normalEntry == 0)
         disableForImport();
-    if (grpMemberCount > kMaxMembers) {
+    if (grpMemberCount > kMaxGroupMembers) {
         show();
         showMemberExcess();
     }
@@ -318,33 +307,16 @@ void frmGroup::updateColBytes()
 void frmGroup::loadMembers()
 {
     if (normalEntry == 0) {
-        memberCount = std::max<int>(0, groupRec.memberCount);
-        memberList.fill(0, memberCount);
-        for (int i = 0; i < memberCount; ++i) {
-            if (i < taiwaMembers.size() && VN_readGroupMemberOnTaiwa(listBuffer, taiwaMembers[i]) == 0)
-                memberList[i] = listBuffer.idx;
-        }
+        members.loadImported(groupRec.memberCount, taiwaMembers);
         grpFromSel = 0;
         grpIdxNo = 0;
         grpLoadMode = 3;
     }
-    if (grpIdxNo != 0) {
-        if (VN_openGroup(grpIdxNo) == 0 && VN_readGroupData(groupRec) == 0) {
-            memberCount = std::max<int>(0, groupRec.memberCount);
-            memberList.fill(0, memberCount);
-            for (int i = 0; i < memberCount; ++i) {
-                if (VN_readGroupMember(listBuffer) == 0)
-                    memberList[i] = listBuffer.idx;
-            }
-        }
-        VN_closeGroup();
-    }
+    // A group that cannot be read opens without members.
+    if (grpIdxNo != 0)
+        (void)members.loadStored(grpIdxNo, groupRec);
     if (grpFromSel > 0) {
-        memberList.clear();
-        for (int16_t idx : std::as_const(selIdxList))
-            if (idx > 0)
-                memberList.push_back(idx);
-        memberCount = int(memberList.size());
+        members.loadSelection(selIdxList);
         grpFromSel = 0;
     }
 }
@@ -410,9 +382,7 @@ void frmGroup::disableForImport()
 
 void frmGroup::showMemberExcess()
 {
-    msgBox(QStringLiteral("グループのメンバー数が上限を超えています\r\n") + signedText(grpMemberCount - kMaxMembers)
-               + QStringLiteral("件メンバーを削除してください"),
-           vbSystemModal + vbExclamation, windowTitle());
+    msgBox(memberExcessMessage(grpMemberCount - kMaxGroupMembers), vbSystemModal + vbExclamation, windowTitle());
 }
 
 // ---- Name, reading and favorites ----------------------------------------------------------
@@ -453,7 +423,7 @@ bool frmGroup::findSameGroup(const QString& name, const QString& yomi)
             }
         }
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -529,12 +499,12 @@ void frmGroup::cmdGrpOK_Click()
     trimTexts();
     if (checkGroupInput() != 0)
         return;
-    VN_readDataCount(kojinCount, groupCount);
+    (void)VN_readDataCount(kojinCount, groupCount);
     if (groupCount >= 1025) {
         showErrMsg(3, QStringLiteral("グループデータ数が最大件数まで登録されています。\r\n\r\nこのデータは登録できません！"));
         return;
     }
-    if (grpMemberCount >= kMaxMembers + 1) {
+    if (grpMemberCount >= kMaxGroupMembers + 1) {
         showMemberExcess();
         return;
     }
@@ -544,7 +514,7 @@ void frmGroup::cmdGrpOK_Click()
         bool readOk = true;
         if (VN_openGroup(grpIdxNo) == 0) {
             readOk = VN_readGroupData(groupRecSaved) == 0;
-            VN_closeGroup();
+            (void)VN_closeGroup();
         }
         keepDate = readOk && grpMembersChanged == 0 && IsEqualGroup();
     }
@@ -555,7 +525,7 @@ void frmGroup::cmdGrpOK_Click()
     }
 
     const int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
-    const int16_t result = VN_writeGroup(groupRec, index, memberRows, dispList.constData());
+    const int16_t result = VN_writeGroup(groupRec, index, memberRows, members.shown().constData());
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {
@@ -645,92 +615,32 @@ void frmGroup::onClosing()
 
 void frmGroup::dispGroup(int16_t)
 {
-    // The members shown: the member list and the waiting additions, less the entries being
-    // taken out unless delGrpMem has already struck them. Each member once.
-    QVector<int16_t> shown;
-    auto consider = [&](int16_t idx) {
-        if (idx <= 0 || shown.contains(idx))
-            return;
-        if (!memDeleted && delMemList.contains(idx))
-            return;
-        shown.push_back(idx);
-    };
-    for (int i = 0; i < memberCount && i < memberList.size(); ++i)
-        consider(memberList[i]);
-    for (int16_t idx : std::as_const(addMemList))
-        consider(idx);
-
-    SortedList sorted;
-    struct Texts { QString name, fax, busho; };
-    QVector<Texts> texts;
-    for (int16_t idx : std::as_const(shown)) {
-        KojinRecord rec = {};
-        if (VN_readKojin(rec, idx) != 0)
-            continue;
-        const QString yomi = fieldToStr(rec.yomi);
-        const QString name = fieldToStr(rec.name);
-        const QString fax = fieldToStr(rec.faxNo);
-        const QString busho = fieldToStr(rec.busho);
-        sorted.add({yomi, name, fax, busho}, idx, QString::number(texts.size()));
-        texts.push_back({name, fax, busho});
-    }
-    sorted.sort();
-
-    const int n = int(sorted.size());
+    const QVector<MemberRow> rows = members.listRows();
+    const int n = int(rows.size());
     grdGrp->setRows(1);
     grdGrp->setRows(std::max(visibleRows, n + 1));
-    dispList.clear();
     for (int r = 1; r <= n; ++r) {
-        const Texts& t = texts[sorted.line(r - 1).toInt()];
-        const int16_t idx = sorted.idx(r - 1);
-        grdGrp->setTextMatrix(r, 0, t.name.left(getFitLength(t.name, grpColBytes[0])));
-        grdGrp->setTextMatrix(r, 1, t.fax.left(getFitLength(t.fax, grpColBytes[1])));
-        grdGrp->setTextMatrix(r, 2, t.busho.left(getFitLength(t.busho, grpColBytes[2])));
-        grdGrp->setTextMatrix(r, 3, QString::number(idx));
-        dispList.push_back(idx);
+        const MemberRow& m = rows[r - 1];
+        grdGrp->setTextMatrix(r, 0, m.name.left(getFitLength(m.name, grpColBytes[0])));
+        grdGrp->setTextMatrix(r, 1, m.fax.left(getFitLength(m.fax, grpColBytes[1])));
+        grdGrp->setTextMatrix(r, 2, m.busho.left(getFitLength(m.busho, grpColBytes[2])));
+        grdGrp->setTextMatrix(r, 3, QString::number(m.idx));
     }
     memberRows = int16_t(n);
     selection->setRowCount(n);
     grpMemberCount = int16_t(n);
-    sorted.clear();
     setGrpSelection(false, 1, 1);
 }
 
 void frmGroup::addGrpMem()
 {
-    grpMembersChanged = 1;
-    if (addMemList.isEmpty())
-        return;
-    memberList.resize(memberCount);
-    memberList += addMemList;
-    memberCount = int(memberList.size());
-    cmdGrpDel->setEnabled(false);
-    addMemList.clear();
+    if (members.addWaiting())
+        cmdGrpDel->setEnabled(false);
 }
 
 void frmGroup::delGrpMem()
 {
-    grpMembersChanged = 1;
-    const qsizetype k = delMemList.size();
-    if (k == 0)
-        return;
-    if (memberCount + addMemList.size() < k) {
-        memberList.clear();
-        memberCount = 0;
-        return;
-    }
-    QVector<int16_t> kept;
-    for (int i = 0; i < memberCount && i < memberList.size(); ++i) {
-        const int16_t idx = memberList[i];
-        if (idx > 0 && !delMemList.contains(idx))
-            kept.push_back(idx);
-    }
-    for (int16_t& idx : addMemList)
-        if (delMemList.contains(idx))
-            idx = 0;
-    memberList = kept;
-    memberCount = int(kept.size());
-    memDeleted = true;
+    members.removeTakenOut();
 }
 
 bool frmGroup::containsMember(int16_t idx) const
@@ -747,10 +657,7 @@ void frmGroup::addMembers(const QVector<int16_t>& idx)
 
 int16_t frmGroup::checkGroup(int16_t, int16_t gChk) const
 {
-    for (int i = 0; i < memberRows && i < dispList.size(); ++i)
-        if (dispList[i] == gChk)
-            return -1;
-    return 0;
+    return members.contains(gChk) ? -1 : 0;
 }
 
 // ---- Member grid: selection --------------------------------------------------------------------
@@ -892,8 +799,8 @@ void frmGroup::copyMembers()
     const int start = grdGrp->selStartRow();
     for (int i = 0; i < n; ++i) {
         const int row = start + i;
-        if (row >= 1 && row <= dispList.size())
-            markMember(dispList[row - 1], 51);
+        if (row >= 1 && row <= members.shown().size())
+            markMember(members.shown()[row - 1], 51);
     }
     markKind = 0;
     setGrpSelection(false, 1, 1);
@@ -908,11 +815,9 @@ void frmGroup::pasteMembers()
     if (mainState == 32)
         return;
     if (mainState == 12 || mainState == 41) {
-        const int excess = grpMemberCount + editSelCount - kMaxMembers;
+        const int excess = grpMemberCount + editSelCount - kMaxGroupMembers;
         if (excess > 0) {
-            showErrMsg(3, QStringLiteral("グループのメンバー数が上限(") + signedText(kMaxMembers)
-                              + QStringLiteral(")を\r\n") + signedText(excess)
-                              + QStringLiteral("件超えるため登録できません。"));
+            showErrMsg(3, memberLimitMessage(excess));
             return;
         }
         editCommand = 33;
@@ -956,7 +861,7 @@ void frmGroup::removeGrpMembers(int keep)
     // The undo of a paste takes out exactly the members that the paste added; otherwise the
     // selected rows go.
     const int start = grdGrp->selStartRow();
-    const int r = undoingPaste ? int(pastedMembers.size()) : grdGrp->selEndRow() - start + 1;
+    const int r = undoingPaste ? int(members.pasted.size()) : grdGrp->selEndRow() - start + 1;
     clipInfo.clipMode = 7;
     clipInfo.clipSource = 3;
     clipInfo.clipGrpIdx = grpIdxNo;
@@ -964,7 +869,7 @@ void frmGroup::removeGrpMembers(int keep)
     clipInfo.clipCount = int16_t(r);
     clipInfo.clipIdxList.fill(0, r);
     clipInfo.clipIdxCopy.fill(0, r);
-    delMemList.fill(0, r);
+    QVector<int16_t> takenOut(r, 0);
     if (!undoingPaste) {
         clearMarks(0);
         markKind = 0;
@@ -972,19 +877,20 @@ void frmGroup::removeGrpMembers(int keep)
     for (int i = 0; i < r; ++i) {
         int16_t idx = 0;
         if (undoingPaste) {
-            idx = pastedMembers[i];
+            idx = members.pasted[i];
         } else {
             const int row = start + i;
-            if (row >= 1 && row <= dispList.size())
-                idx = dispList[row - 1];
+            if (row >= 1 && row <= members.shown().size())
+                idx = members.shown()[row - 1];
         }
         clipInfo.clipIdxList[i] = idx;
         clipInfo.clipIdxCopy[i] = idx;
-        delMemList[i] = idx;
+        takenOut[i] = idx;
         markMember(idx, 70);
     }
+    members.setTakenOut(takenOut);
     if (undoingPaste)
-        pastedMembers.clear();
+        members.pasted.clear();
 
     host->commitPendingEdit();
     dispGroup(grpIdxNo);
@@ -992,7 +898,7 @@ void frmGroup::removeGrpMembers(int keep)
     prevMainState = mainState;
     mainState = (n > 1 && editCommand == 35) ? 131 : editCommand;
     if (keep != 1)
-        delMemList.clear();
+        members.clearTakenOut();
     setGrpMenu(mainState);
 }
 
@@ -1106,7 +1012,7 @@ bool frmGroup::pasteFromMainWindow()
         return false;
     }
     addMemList.resize(placed);
-    pastedMembers = addMemList;
+    members.pasted = addMemList;
     addGrpMem();
     dispGroup(grpIdxNo);
     prevMainState = mainState;

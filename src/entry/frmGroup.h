@@ -3,6 +3,7 @@
 // a CSV import in interactive mode it is shown modal to complete a group record.
 #pragma once
 
+#include "app/groupmembers.h"
 #include "entry/membertarget.h"
 
 #include <QDialog>
@@ -44,7 +45,7 @@ public:
     bool IsEqualGroup() const;
 
     // The members shown, in the order of the grid rows.
-    const QVector<int16_t>& shownMembers() const { return dispList; }
+    const QVector<int16_t>& shownMembers() const { return members.shown(); }
     // Enables the popup entries and cmdGrpDel for a state code (also used by the tests).
     void setGrpMenu(int16_t code);
 
@@ -130,13 +131,8 @@ private:
     QAction* mnuG_[8] = {};
 
     // ---- window state ----
-    QVector<int16_t> memberList;       // index numbers of the members (entries 0 stand for none)
-    int memberCount = 0;
-    QVector<int16_t> delMemList;       // members being taken out
-    bool memDeleted = false;           // delGrpMem already struck delMemList from memberList
-    QVector<int16_t> dispList;         // members in the order of the grid rows
+    GroupMembers members;              // the member list and the members shown
     int16_t memberRows = 0;
-    QVector<int16_t> pastedMembers;    // the members that the last paste added
     QString loadName;
     QString loadYomi;
 

@@ -356,7 +356,7 @@ void frmMain::formLoad()
     grdMain->setCurrentCell(0, 0);
 
     WinInfo win = {};
-    VN_IniInfoGetWinInfo(win);
+    (void)VN_IniInfoGetWinInfo(win);   // the settings' Gets always give a usable block
     if (win.state < 0 || win.state > 2)
         win.state = 0;
     if (win.left < 0 || win.top < 0 || win.left > screenW || win.top > screenH
@@ -417,11 +417,11 @@ void frmMain::formLoad()
     }
 
     resizePending = 0;
-    VN_getTempPathAndName(tempFileName);
+    (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
     if (batchMode != 0 || cmdArgs.size() < 2) {
         newFILE();
     } else {
-        VN_deleteTempFile(tempFileName);
+        (void)VN_deleteTempFile(tempFileName);
         workFileName = bufferText(cmdArgs[1]);
         openTable();
     }
@@ -429,7 +429,7 @@ void frmMain::formLoad()
     mainState = 9;
 
     TovraInfo tovra = {};
-    VN_IniInfoGetTovraInfo(tovra);
+    (void)VN_IniInfoGetTovraInfo(tovra);
     readFile_[2]->setVisible(tovra.offerImport == 1);
 }
 
@@ -580,13 +580,13 @@ bool frmMain::queryUnload(bool fromCode)
         updateEditFile(1);
     const int16_t r = currentFileClose(13);
     if (r == 3) {
-        VN_WriteFaxFileInfo();
+        (void)VN_WriteFaxFileInfo();
         return false;
     }
     if (r == 2) {
         // A read-only target: the table stays open with its changes, so the editor stays too.
         showWriteError(1);
-        VN_WriteFaxFileInfo();
+        (void)VN_WriteFaxFileInfo();
         return false;
     }
 
@@ -603,7 +603,8 @@ bool frmMain::queryUnload(bool fromCode)
         win.width = int16_t(twips(width()));
         win.height = int16_t(twips(height()));
     }
-    VN_IniInfoSetWinInfo(win);
+    // Settings that cannot be written keep their earlier values; the editor closes all the same.
+    (void)VN_IniInfoSetWinInfo(win);
 
     const int count = dispInfo.count;
     if (win.state == 1) {
@@ -614,7 +615,7 @@ bool frmMain::queryUnload(bool fromCode)
         for (int i = 0; i <= count + 1; ++i)
             dispInfo.widths[i] = int16_t(selection->columnTwips(i));
     }
-    VN_IniInfoSetDispInfo(dispInfo);
+    (void)VN_IniInfoSetDispInfo(dispInfo);
 
     bool accepted = true;
     if (fromCode) {
@@ -624,7 +625,7 @@ bool frmMain::queryUnload(bool fromCode)
     } else {
         closeEntryWindows();
     }
-    VN_WriteFaxFileInfo();
+    (void)VN_WriteFaxFileInfo();
     return accepted;
 }
 

@@ -39,7 +39,7 @@ int colWeight(int code)
 
 void frmMain::dispChangeMain()
 {
-    VN_IniInfoGetDispInfo(dispInfo);
+    (void)VN_IniInfoGetDispInfo(dispInfo);   // the settings' Gets always give a usable block
     const int count = dispInfo.count;
     grdMain->setCols(count + 2);
     colHeads.fill(QString(), count + 3);

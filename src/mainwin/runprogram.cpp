@@ -31,7 +31,7 @@ int runProgram()
     const QDate today = QDate::currentDate();
     todayYear = int16_t(today.year());
     todayMonthDay = int16_t(today.month() * 256 + today.day());
-    VN_ReadFaxFileInfo();
+    (void)VN_ReadFaxFileInfo();   // an unreadable settings file gives the defaults
 
     if (r == 0) {
         batchMode = 1;

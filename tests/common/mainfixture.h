@@ -45,7 +45,7 @@ public:
             fileModified = 0;
             delete main.data();
         }
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QApplication::processEvents();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && !w->inherits("QMenu"))

@@ -304,11 +304,11 @@ private slots:
 
         int16_t count = 0, g = 0;
         IndexList e = {};
-        VN_beginSRCH(count);
+        (void)VN_beginSRCH(count);
         for (int n = 0; n < count; ++n)
             if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
                 g = e.idx;
-        VN_endSRCH();
+        (void)VN_endSRCH();
         const StoredGroup stored = readGroup(g);
         QVERIFY(stored.ok);
         QCOMPARE(fieldToStr(stored.rec.name), s("全員"));

@@ -87,7 +87,7 @@ inline int16_t addKojin(const QString& name, const QString& yomi, const QString&
                 && fieldToStr(e.name) == name)
                 found = e.idx;
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -117,7 +117,7 @@ inline int16_t addGroup(const QString& name, const QString& yomi, const QVector<
                 && fieldToStr(e.yomi) == yomi)
                 found = e.idx;
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -138,14 +138,14 @@ inline StoredGroup readGroup(int16_t idx)
             if (VN_readGroupMember(e) == 0)
                 g.members << e.idx;
     }
-    VN_closeGroup();
+    (void)VN_closeGroup();
     return g;
 }
 
 inline int16_t groupsInTable()
 {
     int16_t k = 0, g = 0;
-    VN_readDataCount(k, g);
+    (void)VN_readDataCount(k, g);
     return g;
 }
 
@@ -236,7 +236,7 @@ public:
         // The group window is a child of the main window and goes with it.
         delete main;
         main = nullptr;
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

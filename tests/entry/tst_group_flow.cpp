@@ -34,7 +34,7 @@ private:
             for (int n = 0; n < count; ++n)
                 if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
                     found = e.idx;
-        VN_endSRCH();
+        (void)VN_endSRCH();
         return found;
     }
 

@@ -542,7 +542,7 @@ private slots:
         d.sendOption = 1;
         strToField(QStringLiteral("12"), d.boxNo);
         strToField(QStringLiteral("0000"), d.boxPass);
-        VN_IniInfoSetDefaultInfo(d);
+        (void)VN_IniInfoSetDefaultInfo(d);
         mainState = 12;
         prevMainState = 10;
         frmKojin* w = openKojin(1, 0);

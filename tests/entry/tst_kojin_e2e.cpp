@@ -122,7 +122,7 @@ private slots:
         QVERIFY(rowOf(main, idx) > 0);
         int16_t k = 0;
         int16_t g = 0;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         QCOMPARE(k, int16_t(1));
 
         // Save under a name, then open the saved table in a new main window.
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(lastEntrySaved, int16_t(0));
         int16_t k = 0;
         int16_t g = 0;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         QCOMPARE(k, int16_t(1));
         fx->tearDown();
         QVERIFY(desk.allUsed());

@@ -91,7 +91,7 @@ inline int16_t kojinTotal()
 {
     int16_t k = 0;
     int16_t g = 0;
-    VN_readDataCount(k, g);
+    (void)VN_readDataCount(k, g);
     return k;
 }
 
@@ -111,7 +111,7 @@ inline int16_t addEntry(const KojinRecord& rec)
 inline KojinRecord stored(int16_t idx)
 {
     KojinRecord r = {};
-    VN_readKojin(r, idx);
+    (void)VN_readKojin(r, idx);
     return r;
 }
 
@@ -208,10 +208,10 @@ public:
         for (int k = 0; k < 5; ++k)
             okonomiNames[k] = msgTable[k + 1];
         desk = std::make_unique<TestDesktop>();
-        VN_getTempPathAndName(tablePath);
-        VN_createDataBase(tablePath);
+        (void)VN_getTempPathAndName(tablePath);
+        (void)VN_createDataBase(tablePath);
         DefaultInfo none = {};
-        VN_IniInfoSetDefaultInfo(none);
+        (void)VN_IniInfoSetDefaultInfo(none);
     }
 
     // Every test closes what it opened; a window still there afterwards has leaked.
@@ -228,8 +228,8 @@ public:
             delete w.data();
         const bool allUsed = desk->allUsed();
         desk.reset();
-        VN_closeDataBase(1);
-        VN_deleteTempFile(tablePath);
+        (void)VN_closeDataBase(1);
+        (void)VN_deleteTempFile(tablePath);
         QVERIFY2(left.isEmpty(), "a window leaked");
         QVERIFY2(allUsed, "an expected message box was not shown");
     }

@@ -21,8 +21,8 @@ uint8_t favoritesOf(int16_t idx)
         GroupRecord g;
         if (VN_openGroup(idx) != 0)
             return 255;
-        VN_readGroupData(g);
-        VN_closeGroup();
+        (void)VN_readGroupData(g);
+        (void)VN_closeGroup();
         return g.okonomi;
     }
     KojinRecord r;
@@ -55,12 +55,12 @@ private slots:
     {
         desk = new TestDesktop;
         const QString path = fx->path(QStringLiteral("edit%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         people.clear();
         for (int i = 1; i <= 4; ++i)
             people << addKojin({QStringLiteral("人%1").arg(i), QStringLiteral("あ%1").arg(i), QStringLiteral("0%1").arg(i),
                                 QString(), uint8_t(i <= 2 ? 1 : 0)});
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         m->show();
     }
@@ -285,9 +285,9 @@ private slots:
 
     void groupsCannotBecomeMembers()
     {
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         const QString path = workFileName;
-        VN_openDataBase(path);
+        (void)VN_openDataBase(path);
         const int16_t grp = addGroup(QStringLiteral("会"), QStringLiteral("あ0"), {people[0]});
         m->dispTag(0, 1);
         QCOMPARE(m->grid()->textMatrix(1, 5).trimmed().toInt(), int(grp));

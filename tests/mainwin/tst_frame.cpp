@@ -206,13 +206,13 @@ private slots:
     {
         TovraInfo off = {};
         off.offerImport = 0;
-        VN_IniInfoSetTovraInfo(off);
+        (void)VN_IniInfoSetTovraInfo(off);
         frmMain* m = fx->load();
         QVERIFY(!m->ReadFile(2)->isVisible());
         fx->tearDown();
         TovraInfo on = {};
         on.offerImport = 1;
-        VN_IniInfoSetTovraInfo(on);
+        (void)VN_IniInfoSetTovraInfo(on);
         m = fx->load();
         QVERIFY(m->ReadFile(2)->isVisible());
     }

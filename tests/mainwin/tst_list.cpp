@@ -24,9 +24,9 @@ class ListTest : public QObject {
     frmMain* openWith(const std::function<void()>& fill)
     {
         const QString path = fx->path(QStringLiteral("list%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         fill();
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         frmMain* m = fx->load(path);
         m->show();
         return m;
@@ -159,7 +159,7 @@ private slots:
         frmMain* m = openWith([] {
             char names[80] = {};
             std::memcpy(names, "A&B", 3);
-            VN_writeOkonomi(0, names);
+            (void)VN_writeOkonomi(0, names);
         });
         QCOMPARE(okonomiNames[0], QStringLiteral("A&B"));
         QCOMPARE(m->tabStrip()->tabCaption(11), QStringLiteral("A&&B"));
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(int(VN_readKojin(r, person)), 0);
         strToField(QStringLiteral("乙"), r.name);
         strToField(QStringLiteral("06-2"), r.faxNo);
-        VN_writeKojin(r, person, -1);
+        (void)VN_writeKojin(r, person, -1);
         m->dispTag(0, 1);
         QCOMPARE(column(1), (QStringList{"乙", "会"}));
         QCOMPARE(column(2), (QStringList{"06-2", "06-2"}));
