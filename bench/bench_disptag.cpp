@@ -5,6 +5,7 @@
 #include "app/textrules.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
+#include "scripteddesktop.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 #include "ui/icons.h"

@@ -49,9 +49,6 @@ QStringList helpDirectoryCandidates()
     const QString appDir = QCoreApplication::applicationDirPath();
     dirs << appDir + QStringLiteral("/help");
     dirs << QDir::cleanPath(appDir + QStringLiteral("/../share/karumio/help"));
-#ifdef KARUMIO_SOURCE_HELP_DIR
-    dirs << QStringLiteral(KARUMIO_SOURCE_HELP_DIR);
-#endif
     return dirs;
 }
 

@@ -23,8 +23,8 @@ class QUrl;
 void openHelpWindow(int command, int context, const QString& keyword);
 
 // The folder that holds the help pages: the first of $KARUMIO_HELP_DIR, "help" beside the
-// program, "../share/karumio/help" beside the program and the source tree's help folder that
-// holds an index.html; empty when none does.
+// program and "../share/karumio/help" beside the program that holds an index.html; empty when
+// none does.
 QString helpDirectory();
 
 // The help window of the program while it is open, else nullptr.

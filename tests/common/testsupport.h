@@ -73,7 +73,7 @@ public:
 // Call startTest() from a test's init() and endTest() from its cleanup(). Each test starts
 // with the globals as the program starts them, settings of its own and a scripted desktop;
 // endTest() fails the test when an expected message box was not shown or a window was left
-// open (and closes it, so that the next test starts clean), and drops the table.
+// (and deletes it, so that the next test starts clean), and drops the table.
 class TestFixture {
 public:
     TestFixture() = default;
@@ -92,8 +92,9 @@ public:
     {
         settle();
         QList<QPointer<QWidget>> left;
+        // A window of its own (not a popup of a window that is still there) has leaked.
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !w->inherits("QMenu"))
+            if (!w->parentWidget())
                 left << w;
         QStringList names;
         for (const QPointer<QWidget>& w : left) {

@@ -10,7 +10,7 @@ class GroupWindowTest : public QObject {
 
 private:
     std::unique_ptr<GroupWindowFixture> fx;
-    std::unique_ptr<TestDesktop> desk;
+    TestDesktop* desk = nullptr;
 
     // Three individuals whose readings sort い, う, か.
     int16_t u = 0, i = 0, ka = 0;
@@ -32,19 +32,15 @@ private:
 private slots:
     void init()
     {
-        desk.reset();
-        desk = std::make_unique<TestDesktop>();
         fx = std::make_unique<GroupWindowFixture>();
+        desk = fx->desk.get();
     }
 
     void cleanup()
     {
+        fx->finish();
         fx.reset();
-        const bool used = desk->allUsed();
-        desk.reset();
-        QVERIFY2(used, "an expected message box was not shown");
-        QCOMPARE(openWindowFlags[3], int16_t(0));
-        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+        desk = nullptr;
     }
 
     void newGroupFromSelectionOpensSortedByReading()
@@ -496,40 +492,41 @@ private slots:
         grpIdxNo = 5;
         grpFromSel = 1;
 
-        bool checked = false;
-        whenModal([&](QWidget* m) {
+        ModalAnswer answer([&](QWidget* m, ModalAnswer& a) {
             auto* w = qobject_cast<frmGroup*>(m);
-            QVERIFY(w);
-            QCOMPARE(w->windowTitle(), s("新規グループ登録"));
-            QCOMPARE(button(w, "cmdGrpOK")->text(), s("登録する"));
-            QCOMPARE(button(w, "cmdGrpCan")->text(), s("登録しない"));
-            QCOMPARE(button(w, "cmdHLP")->text(), s("読み込み中止"));
-            QCOMPARE(button(w, "cmdGrpOK")->x(), twipsToPixels(3000));
-            QCOMPARE(button(w, "cmdGrpCan")->x(), twipsToPixels(4300));
-            QCOMPARE(button(w, "cmdHLP")->x(), twipsToPixels(5600));
-            QCOMPARE(button(w, "cmdHLP")->width(), twipsToPixels(1250));
-            QVERIFY(!txtGrp(w, 1)->isEnabled());
-            QVERIFY(txtGrp(w, 2)->isEnabled());
-            QVERIFY(!grid(w)->isEnabled());
-            QVERIFY(!button(w, "cmdGrpDel")->isEnabled());
-            QVERIFY(!child<QCheckBox>(w, "chkGrpOKO")->isEnabled());
-            QVERIFY(!child<QLabel>(w, "SSPanel1")->isEnabled());
+            if (!w) {
+                a.check(false, s("the modal window is not the group window"));
+                return;
+            }
+            a.checkEqual(w->windowTitle(), s("新規グループ登録"), s("caption"));
+            a.checkEqual(button(w, "cmdGrpOK")->text(), s("登録する"), s("cmdGrpOK"));
+            a.checkEqual(button(w, "cmdGrpCan")->text(), s("登録しない"), s("cmdGrpCan"));
+            a.checkEqual(button(w, "cmdHLP")->text(), s("読み込み中止"), s("cmdHLP"));
+            a.checkEqual(button(w, "cmdGrpOK")->x(), twipsToPixels(3000), s("cmdGrpOK left"));
+            a.checkEqual(button(w, "cmdGrpCan")->x(), twipsToPixels(4300), s("cmdGrpCan left"));
+            a.checkEqual(button(w, "cmdHLP")->x(), twipsToPixels(5600), s("cmdHLP left"));
+            a.checkEqual(button(w, "cmdHLP")->width(), twipsToPixels(1250), s("cmdHLP width"));
+            a.check(!txtGrp(w, 1)->isEnabled(), s("the name given is fixed"));
+            a.check(txtGrp(w, 2)->isEnabled(), s("the missing reading can be typed"));
+            a.check(!grid(w)->isEnabled(), s("the member grid is off"));
+            a.check(!button(w, "cmdGrpDel")->isEnabled(), s("cmdGrpDel is off"));
+            a.check(!child<QCheckBox>(w, "chkGrpOKO")->isEnabled(), s("chkGrpOKO is off"));
+            a.check(!child<QLabel>(w, "SSPanel1")->isEnabled(), s("SSPanel1 is off"));
             // The member that the table does not hold is left out.
-            QCOMPARE(w->shownMembers(), QVector<int16_t>({u, ka}));
+            a.checkEqual(w->shownMembers(), QVector<int16_t>({u, ka}), s("members"));
 
             desk->expectBox(s("ふりがなの設定が不正です。\r\n"
                               "「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。\r\n"
                               "「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。"),
                             s("新規グループ登録"), vbCritical);
             button(w, "cmdGrpOK")->click();
-            QVERIFY(w->isVisible());
+            a.check(w->isVisible(), s("the window stays"));
             typeText(txtGrp(w, 2), s("とりこみ"));
             button(w, "cmdGrpOK")->click();
-            checked = true;
         });
         QCOMPARE(execGroupForImport(fx->main), int16_t(1));
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         QCOMPARE(fieldToStr(groupRec.yomi), s("とりこみ"));
-        QVERIFY(checked);
         QCOMPARE(taiwaResult, int16_t(1));
         QCOMPARE(grpLoadMode, int16_t(3));
         QCOMPARE(grpIdxNo, int16_t(0));
@@ -554,8 +551,9 @@ private slots:
         clearGroupRec(groupRec);
         taiwaMembers.clear();
         taiwaResult = 0;
-        whenModal([&](QWidget* m) { child<QPushButton>(m, buttonName)->click(); });
+        ModalAnswer modal([&](QWidget* m, ModalAnswer&) { child<QPushButton>(m, buttonName)->click(); });
         QCOMPARE(int(execGroupForImport(fx->main)), answer);
+        QVERIFY2(modal.ok(), qPrintable(modal.failures()));
         QCOMPARE(int(taiwaResult), answer);
         QVERIFY(desk->helps.empty());
     }
@@ -568,17 +566,18 @@ private slots:
         clearGroupRec(groupRec);
         strToField(s("営業"), groupRec.name);
         taiwaMembers.clear();
-        whenModal([&](QWidget* m) {
+        ModalAnswer answer([&](QWidget* m, ModalAnswer& a) {
             typeText(txtGrp(m, 2), s("えいぎょう"));
             desk->expectBox(s("同一グループが既に登録されています。"), s("新規グループ登録"), vbCritical);
             button(m, "cmdGrpOK")->click();
-            QVERIFY(m->isVisible());
+            a.check(m->isVisible(), s("the window stays"));
             button(m, "cmdGrpCan")->click();
         });
         QCOMPARE(execGroupForImport(fx->main), int16_t(2));
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         QCOMPARE(taiwaResult, int16_t(2));
     }
 };
 
-GROUP_TEST_MAIN(GroupWindowTest)
+KARUMIO_TEST_MAIN(GroupWindowTest)
 #include "tst_group.moc"

@@ -1,8 +1,9 @@
-// Shared pieces of the group window tests: a main window with a fresh table, individuals and
-// groups put into the store directly, the open group window and its controls by objectName.
+// Shared pieces of the group window tests: the fixture base with a main window and a fresh
+// table, individuals and groups put into the store directly, the open group window and its
+// controls by objectName.
 #pragma once
 
-#include "testdesktop.h"
+#include "testsupport.h"
 #include "typing.h"
 
 #include "app/globals.h"
@@ -24,37 +25,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-
-// Points the settings at a temporary folder before anything reads them; kept for the run.
-inline QTemporaryDir& settingsFolder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-inline void useTemporarySettings()
-{
-    qputenv("XDG_CONFIG_HOME", settingsFolder().filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", settingsFolder().filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", settingsFolder().path().toLocal8Bit());
-}
-
-// The test main: settings first, then the application.
-#define GROUP_TEST_MAIN(TestClass)                                                              \
-    int main(int argc, char** argv)                                                             \
-    {                                                                                           \
-        useTemporarySettings();                                                                 \
-        QApplication app(argc, argv);                                                           \
-        installJapaneseFonts();                                                                 \
-        TestClass test;                                                                         \
-        return QTest::qExec(&test, argc, argv);                                                 \
-    }
 
 namespace grouptest {
 
@@ -213,31 +186,37 @@ inline QMenu* closePopup(QWidget* w)
     return menu;
 }
 
-// Main window with a fresh table; the group window opened through it.
-class GroupWindowFixture {
+// The fixture base with a main window and a fresh table; the group window opened through it.
+class GroupWindowFixture : public TestFixture {
 public:
     GroupWindowFixture()
     {
-        resetGlobals();
+        startTest();
         todayYear = 2026;
         todayMonthDay = 12 * 256 + 13;
         main = new frmMain();
         main->formLoad();
         main->show();
     }
-    ~GroupWindowFixture()
-    {
-        close();
-    }
+    ~GroupWindowFixture() override { close(); }
+
+    // Closes the main window; the group window is a child of it and goes with it.
     void close()
     {
         if (!main)
             return;
-        // The group window is a child of the main window and goes with it.
         delete main;
         main = nullptr;
         (void)VN_closeDataBase(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    }
+
+    // The end of a test: the windows closed, the group window's flag down, nothing left over.
+    void finish()
+    {
+        close();
+        QCOMPARE(openWindowFlags[3], int16_t(0));
+        endTest();
     }
 
     frmGroup* open(int16_t mode, int16_t idx)
@@ -248,20 +227,5 @@ public:
 
     frmMain* main = nullptr;
 };
-
-// Runs `act` as soon as a modal window is up (the import's exec).
-inline void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 } // namespace grouptest

@@ -51,10 +51,12 @@ class KojinEndToEndTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
+    void init() { fx->startTest(); }
+    void cleanup() { fx->endTest(); }
 
     void registerCorrectSaveReopen()
     {
-        TestDesktop desk;
+        TestDesktop& desk = *fx->desk;
         frmMain* main = fx->load();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -162,7 +164,7 @@ private slots:
     // Cancel of a window opened by a paste hands the state back to the main window.
     void pasteThenCancel()
     {
-        TestDesktop desk;
+        TestDesktop& desk = *fx->desk;
         frmMain* main = fx->load();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -192,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KojinEndToEndTest)
+KARUMIO_TEST_MAIN(KojinEndToEndTest)
 #include "tst_kojin_e2e.moc"

@@ -1,6 +1,5 @@
-// Shared fixture of the individual entry window tests: settings in a temporary folder, a fresh
-// table for each test, a scripted desktop, finders for the controls and a helper that answers
-// a modal window shown with exec().
+// Shared fixture of the individual entry window tests: the fixture base with a fresh table for
+// each test, the host the windows tell, and finders for the controls.
 #pragma once
 
 #include "app/globals.h"
@@ -11,7 +10,7 @@
 #include "entry/frmPbox.h"
 #include "fakehost.h"
 #include "store/vn.h"
-#include "testdesktop.h"
+#include "testsupport.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -21,25 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-
-// Points the settings at a temporary folder before anything reads them, then runs the tests.
-#define KOJIN_TEST_MAIN(TestClass)                                                          \
-    int main(int argc, char** argv)                                                         \
-    {                                                                                       \
-        QTemporaryDir settingsDir;                                                          \
-        qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());                            \
-        qputenv("XDG_DATA_HOME", (settingsDir.path() + QStringLiteral("/data")).toUtf8());  \
-        QApplication app(argc, argv);                                                       \
-        installJapaneseFonts();                                                             \
-        TestClass tc;                                                                       \
-        return QTest::qExec(&tc, argc, argv);                                               \
-    }
 
 namespace kojintest {
 
@@ -175,66 +158,33 @@ inline frmKojin* openKojin(int16_t loadMode, int16_t idxNo)
     return w;
 }
 
-// Runs `act` on the modal window once exec() has shown it.
-inline void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
 // Lets deferred deletions of closed windows run.
 inline void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    TestFixture::settle();
 }
 
-// Per-test state: fresh globals, a fresh table, empty default values, a scripted desktop.
-class Fixture {
+// Per-test state: the fixture base (fresh globals and settings, a scripted desktop) and a
+// fresh table.
+class Fixture : public TestFixture {
 public:
     void init()
     {
-        resetGlobals();
+        startTest();
         host().told.clear();
         for (int k = 0; k < 5; ++k)
             okonomiNames[k] = msgTable[k + 1];
-        desk = std::make_unique<TestDesktop>();
         (void)VN_getTempPathAndName(tablePath);
-        (void)VN_createDataBase(tablePath);
-        DefaultInfo none = {};
-        (void)VN_IniInfoSetDefaultInfo(none);
+        QCOMPARE(VN_createDataBase(tablePath), int16_t(0));
     }
 
-    // Every test closes what it opened; a window still there afterwards has leaked.
+    // Every test closes what it opened: a window still there afterwards has leaked.
     void cleanup()
     {
-        settle();
-        const QWidgetList left = QApplication::topLevelWidgets();
-        QList<QPointer<QWidget>> guarded;
-        for (QWidget* w : left) {
-            qWarning("window left open: %s", qPrintable(w->objectName()));
-            guarded << w;
-        }
-        for (const QPointer<QWidget>& w : guarded)
-            delete w.data();
-        const bool allUsed = desk->allUsed();
-        desk.reset();
-        (void)VN_closeDataBase(1);
+        endTest();
         (void)VN_deleteTempFile(tablePath);
-        QVERIFY2(left.isEmpty(), "a window leaked");
-        QVERIFY2(allUsed, "an expected message box was not shown");
     }
 
-    std::unique_ptr<TestDesktop> desk;
     QString tablePath;
 };
 

@@ -53,7 +53,8 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
+        fx->startTest();
+        desk = fx->desk.get();
         const QString path = fx->path(QStringLiteral("edit%1.mrv").arg(++counter));
         (void)VN_createDataBase(path);
         people.clear();
@@ -66,13 +67,12 @@ private slots:
     }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box was not shown");
-        delete desk;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frmKojin*>(w) || qobject_cast<frmGroup*>(w))
                 w->close();
         QApplication::processEvents();
         fx->tearDown();
+        fx->endTest();
     }
 
     void markedIndexWithoutMarks()
@@ -328,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditingTest)
+KARUMIO_TEST_MAIN(EditingTest)
 #include "tst_editing.moc"

@@ -71,12 +71,15 @@ class ListTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY(desk->allUsed());
-        delete desk;
         fx->tearDown();
+        fx->endTest();
     }
 
     void sortedAsAJapaneseReaderExpects()
@@ -354,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListTest)
+KARUMIO_TEST_MAIN(ListTest)
 #include "tst_list.moc"

@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+KARUMIO_TEST_MAIN(StartupTest)
 #include "tst_startup.moc"

@@ -27,7 +27,8 @@ private slots:
     void initTestCase()
     {
         fx = new MainFixture;
-        desk = new TestDesktop;
+        fx->startTest();
+        desk = fx->desk.get();
         const QString path = fx->path(QStringLiteral("states.mrv"));
         (void)VN_createDataBase(path);
         // Tab あ holds three entries, tab か one.
@@ -40,8 +41,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        delete desk;
         fx->tearDown();
+        fx->endTest();
         delete fx;
     }
 
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StatesTest)
+KARUMIO_TEST_MAIN(StatesTest)
 #include "tst_states.moc"

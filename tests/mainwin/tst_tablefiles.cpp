@@ -81,13 +81,16 @@ class TableFilesTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box or dialog was not shown");
-        delete desk;
-        desk = nullptr;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     void newTableAtStart()
@@ -460,7 +463,6 @@ private slots:
         QCOMPARE(int(stored.width), 0);
         QCOMPARE(int(stored.height), 0);
         QCOMPARE(int(stored.state), 2);
-        (void)VN_IniInfoSetWinInfo(WinInfo{-1, -1, 0, 0, 0});
     }
 
     void columnWidthsSurviveARun()
@@ -481,13 +483,8 @@ private slots:
         // The next run takes them when they add up to its list's width.
         frmMain* again = fx->load();
         QCOMPARE(again->grid()->colWidthTwips(1), grown);
-        (void)VN_IniInfoSetWinInfo(WinInfo{-1, -1, 0, 0, 0});
-        DispInfo reset = stored;
-        for (int16_t& x : reset.widths)
-            x = 0;
-        (void)VN_IniInfoSetDispInfo(reset);
     }
 };
 
-QTEST_MAIN(TableFilesTest)
+KARUMIO_TEST_MAIN(TableFilesTest)
 #include "tst_tablefiles.moc"

@@ -3,7 +3,7 @@
 // them, drags into the header and past the bottom, the popup, double clicks, refused keys and
 // the column border dragged on the header.
 #include "griddriver.h"
-#include "testdesktop.h"
+#include "testsupport.h"
 #include "ui/flexgrid.h"
 #include "ui/gridselection.h"
 
@@ -138,15 +138,16 @@ void play(Harness& h, const QString& gestures)
 class GridSelectionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDesktop> desk;
+    TestFixture fx;
+    TestDesktop* desk = nullptr;
 
 private slots:
-    void init() { desk = std::make_unique<TestDesktop>(); }
-    void cleanup()
+    void init()
     {
-        QVERIFY(desk->allUsed());
-        desk.reset();
+        fx.startTest();
+        desk = fx.desk.get();
     }
+    void cleanup() { fx.endTest(); }
 
     void gestures_data()
     {
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GridSelectionTest)
+KARUMIO_TEST_MAIN(GridSelectionTest)
 #include "tst_gridselection.moc"
