@@ -1,6 +1,9 @@
 // The group entry window: registers or corrects a group with its members, which are taken
 // from the main list or the search results; its member grid has its own edit commands. During
-// a CSV import in interactive mode it is shown modal to complete a group record.
+// a CSV import in interactive mode it is shown modal to complete a group record. Its
+// implementation is split by concern: frmGroup.cpp (opening, controls, texts, buttons,
+// closing), frmGroup_members.cpp (the member list, its grid and the menu enabling) and
+// frmGroup_edit.cpp (the member grid's edit commands).
 #pragma once
 
 #include "app/groupmembers.h"
