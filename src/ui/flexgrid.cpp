@@ -51,6 +51,9 @@ FlexGrid::FlexGrid(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    // The windows cut the texts to their columns' widths in bytes; what still passes the
+    // cell's edge by a few pixels is clipped, never shown with "…".
+    setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     // The window draws the frame around the grid; the columns fill the grid's whole width.
     setFrameShape(QFrame::NoFrame);
