@@ -92,9 +92,9 @@ void frmDispItem::createControls()
     grid->setHorizontalSpacing(10);
     grid->addWidget(lblItem, 0, 0);
     grid->addWidget(lblDisp, 0, 2);
-    grid->addWidget(ItemList, 1, 0);
+    grid->addWidget(ItemList, 1, 0, Qt::AlignTop);
     grid->addLayout(moveButtons, 1, 1);
-    grid->addWidget(DispList, 1, 2);
+    grid->addWidget(DispList, 1, 2, Qt::AlignTop);
     grid->addLayout(orderButtons, 1, 3);
 
     auto* foot = new QHBoxLayout;

@@ -132,9 +132,9 @@ void frmReadItem::createControls()
     grid->setHorizontalSpacing(10);
     grid->addWidget(lblItem, 0, 0);
     grid->addWidget(lblRead, 0, 2);
-    grid->addWidget(ItemList, 1, 0);
+    grid->addWidget(ItemList, 1, 0, Qt::AlignTop);
     grid->addLayout(moveButtons, 1, 1);
-    grid->addWidget(ReadList, 1, 2);
+    grid->addWidget(ReadList, 1, 2, Qt::AlignTop);
     grid->addLayout(orderButtons, 1, 3);
 
     auto* foot = new QHBoxLayout;
