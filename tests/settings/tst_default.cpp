@@ -405,6 +405,23 @@ private slots:
         QCOMPARE(storedBlock(), bytesOf(block(d)));
     }
 
+    // What the individual window reads back is a clean block: bytes that a writer left after a
+    // text's end are not handed on.
+    void storedBlockIsZeroBeyondEachText()
+    {
+        Defaults d;
+        d.memo = QStringLiteral("メモ");
+        d.fax = QStringLiteral("0123");
+        DefaultInfo dirty = block(d);
+        std::memset(dirty.memo + 5, 'x', sizeof dirty.memo - 5);
+        std::memset(dirty.busho + 1, 'y', sizeof dirty.busho - 1);
+        dirty.padding = 0x55;
+        VN_IniInfoSetDefaultInfo(dirty);
+        QCOMPARE(storedBlock(), bytesOf(block(d)));
+        VN_ReadFaxFileInfo();
+        QCOMPARE(storedBlock(), bytesOf(block(d)));
+    }
+
     void cancelStoresNothing()
     {
         Defaults stored;
