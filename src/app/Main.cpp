@@ -130,5 +130,6 @@ int runProgram()
     auto* main = new frmMain();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->formLoad();
+    main->makeSortList();
     return QApplication::exec();
 }

@@ -108,6 +108,9 @@ public:
     void mnuEXE_Click(int index);
     // mnuF(9) and toolbar button 3: prints the destination list.
     void printCommand();
+    // Renews ReadFile(4..13) from the stored read formats (at start-up and after the format
+    // list's OK).
+    void makeSortList() override;
 
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }

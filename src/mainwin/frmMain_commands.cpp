@@ -3,6 +3,12 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "settings/frmCsvList.h"
+#include "settings/frmCsvSet.h"
+#include "settings/frmDefault.h"
+#include "settings/frmDispItem.h"
+#include "settings/readformats.h"
+
 void frmMain::readFile_Click(int index)
 {
     if (chkOtherWindows())
@@ -26,6 +32,10 @@ void frmMain::writeFile_Click(int index)
 void frmMain::usrSet_Click(int index)
 {
     switch (index) {
+    case 0: frmDispItem(this).exec(); break;
+    case 1: frmDefault(this).exec(); break;
+    case 3: frmCsvList(this).exec(); break;
+    case 5: frmCsvSet(this).exec(); break;
     default:
         break;
     }
@@ -41,4 +51,9 @@ void frmMain::mnuEXE_Click(int index)
 
 void frmMain::printCommand()
 {
+}
+
+void frmMain::makeSortList()
+{
+    ::makeSortList(readFile_);
 }

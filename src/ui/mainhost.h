@@ -37,6 +37,9 @@ public:
     virtual void clearGrid() = 0;
     // Repeats the search of an open search window without messages.
     virtual void refreshSearchWindow() = 0;
+    // Renews the File menu's entries of the user-defined CSV read formats from the stored
+    // settings. A host without that menu (a test's) does nothing.
+    virtual void makeSortList() {}
 };
 
 // The registered main window, or nullptr (batch runs without one, tests with a fake).
