@@ -108,6 +108,8 @@ public:
     void mnuEXE_Click(int index);
     // mnuF(9) and toolbar button 3: prints the destination list.
     void printCommand();
+    // mnuPrintPreview, under mnuF(9) and enabled with it: the print preview of the same pages.
+    void printPreviewCommand();
 
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }

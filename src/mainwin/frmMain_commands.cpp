@@ -3,6 +3,9 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "exchange/printlist.h"
+#include "settings/frmPrintSort.h"
+
 void frmMain::readFile_Click(int index)
 {
     if (chkOtherWindows())
@@ -26,6 +29,7 @@ void frmMain::writeFile_Click(int index)
 void frmMain::usrSet_Click(int index)
 {
     switch (index) {
+    case 2: frmPrintSort::showModal(this); break;
     default:
         break;
     }
@@ -41,4 +45,10 @@ void frmMain::mnuEXE_Click(int index)
 
 void frmMain::printCommand()
 {
+    printDestList();
+}
+
+void frmMain::printPreviewCommand()
+{
+    printPreview();
 }
