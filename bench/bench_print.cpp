@@ -3,7 +3,7 @@
 // computed here on its own, and that no block is split (pdftotext: every block's last line is
 // on the page of its head), and reports the time of composing and of writing the PDF.
 //
-// Run: QT_QPA_PLATFORM=offscreen ./bench/bench_print
+// Run: QT_QPA_PLATFORM=offscreen ./bench/bench_print [folder to keep the PDF files in]
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "exchange/printlist.h"
@@ -208,7 +208,8 @@ int main(int argc, char** argv)
 
     for (int order : {0, 1}) {
         VN_IniInfoSetPrintInfo(int16_t(order));
-        const QString pdf = dir.filePath(QStringLiteral("full%1.pdf").arg(order));
+        const QString keep = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path();
+        const QString pdf = keep + QStringLiteral("/full%1.pdf").arg(order);
         QElapsedTimer c;
         c.start();
         const PrintDocument doc = composeDestList();

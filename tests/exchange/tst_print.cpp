@@ -277,6 +277,16 @@ private slots:
                               QStringLiteral("部課"))}
             << 5;
 
+        // Half-width katakana count two columns in the cut, though they print in one.
+        Person kana = five;
+        kana.dept = QString(38, QLatin1Char('A')) + QStringLiteral("ｱｲｳ");
+        QTest::newRow("department cut counting half-width katakana as two columns") << kana
+            << QStringList{QStringLiteral("       1:【ﾌｧｸｽ番号】 ＜外線＞  03-3201-1111"), yomi,
+                           at(body(QStringLiteral("【名    前】 青木 一郎")), 65, QStringLiteral("【所  属】 ") + QString(38, QLatin1Char('A')) + QStringLiteral("ｱ")),
+                           at(at(body(QStringLiteral("【通信ﾓｰﾄﾞ】 ＜Ｇ３自動＞  ")), 40, QStringLiteral("【お好み】")), 76,
+                              QStringLiteral("ｲｳ"))}
+            << 5;
+
         Person noPassword = five;
         noPassword.option = 1;
         noPassword.boxNo = QStringLiteral("5");
