@@ -314,6 +314,27 @@ private slots:
         QCOMPARE(ruleCount(doc.pages[0]), 1);
     }
 
+    // A file name too long for the header is cut with "…" so that the page number stays on
+    // the header's line, at column 95.
+    void longFileNameIsCutInTheHeader()
+    {
+        const QString name = QStringLiteral("取引先一覧_2026年度_東京本社_営業本部_第一営業部_法人営業二課_共有用_最新版.mrv");
+        const QString path = fx->path(name);
+        VN_createDataBase(path);
+        addPerson(Person());
+        VN_closeDataBase(0);
+        m = fx->load(path);
+        const PrintDocument doc = composeDestList();
+        const QString head = doc.pages[0].lines().first();
+        const QString before = QStringLiteral("          宛先一覧表 ");
+        const QString after = QStringLiteral("  （件数: 1）");
+        QVERIFY2(head.startsWith(before + QStringLiteral("取引先一覧_2026年度_東京本社_")), qPrintable(head));
+        QVERIFY(head.contains(QStringLiteral("…") + after));
+        QVERIFY(getByteLen(head.section(QStringLiteral("Page"), 0, 0).trimmed()) + 10 <= 94);
+        QVERIFY(head.endsWith(QStringLiteral("Page  1")));
+        QCOMPARE(getByteLen(head) - getByteLen(QStringLiteral("Page  1")), 94);
+    }
+
     // The password never reaches the paper; the block texts do, in Japanese.
     void blockTextsInThePdf()
     {
