@@ -111,6 +111,8 @@ public:
     // Renews ReadFile(4..13) from the stored read formats (at start-up and after the format
     // list's OK).
     void makeSortList() override;
+    // mnuPrintPreview, under mnuF(9) and enabled with it: the print preview of the same pages.
+    void printPreviewCommand();
 
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }

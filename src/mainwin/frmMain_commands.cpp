@@ -3,10 +3,12 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "exchange/printlist.h"
 #include "settings/frmCsvList.h"
 #include "settings/frmCsvSet.h"
 #include "settings/frmDefault.h"
 #include "settings/frmDispItem.h"
+#include "settings/frmPrintSort.h"
 #include "settings/readformats.h"
 
 void frmMain::readFile_Click(int index)
@@ -34,6 +36,7 @@ void frmMain::usrSet_Click(int index)
     switch (index) {
     case 0: frmDispItem(this).exec(); break;
     case 1: frmDefault(this).exec(); break;
+    case 2: frmPrintSort::showModal(this); break;
     case 3: frmCsvList(this).exec(); break;
     case 5: frmCsvSet(this).exec(); break;
     default:
@@ -51,6 +54,12 @@ void frmMain::mnuEXE_Click(int index)
 
 void frmMain::printCommand()
 {
+    printDestList();
+}
+
+void frmMain::printPreviewCommand()
+{
+    printPreview();
 }
 
 void frmMain::makeSortList()

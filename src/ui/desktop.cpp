@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -74,6 +76,10 @@ void beep()
 void showHelp(int command, int context, const QString& keyword)
 {
     desktop().help(command, context, keyword);
+}
+
+void DesktopBackend::showPrintPreview(QPrinter&, QWidget*, const std::function<void(QPrinter*)>&)
+{
 }
 
 // ---- RealDesktop ------------------------------------------------------------------------------
@@ -193,6 +199,22 @@ bool RealDesktop::choosePrinter(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+void RealDesktop::showPrintPreview(QPrinter& printer, QWidget* parent,
+                                   const std::function<void(QPrinter*)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("printPreview"));
+    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(p); });
+    // A page at a readable size, within the screen.
+    QSize size(900, 1000);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    dialog.resize(size);
+    dialog.exec();
+}
+
 // ---- ScriptedDesktop --------------------------------------------------------------------------
 
 ScriptedDesktop::ScriptedDesktop(std::function<void(const QString&)> onFailure)
@@ -295,9 +317,20 @@ void ScriptedDesktop::help(int command, int context, const QString& keyword)
     helps.push_back({command, context, keyword});
 }
 
-bool ScriptedDesktop::choosePrinter(QPrinter&, QWidget*)
+bool ScriptedDesktop::choosePrinter(QPrinter& printer, QWidget*)
 {
+    ++printerChoices;
+    if (printerSetup)
+        printerSetup(printer);
     return printerAnswer;
+}
+
+void ScriptedDesktop::showPrintPreview(QPrinter& printer, QWidget*,
+                                       const std::function<void(QPrinter*)>& paint)
+{
+    ++previews;
+    if (previewAction)
+        previewAction(printer, paint);
 }
 
 void ScriptedDesktop::reset()
@@ -309,4 +342,8 @@ void ScriptedDesktop::reset()
     expected_.clear();
     dialogAnswers_.clear();
     printerAnswer = true;
+    printerSetup = {};
+    printerChoices = 0;
+    previewAction = {};
+    previews = 0;
 }

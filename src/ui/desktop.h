@@ -71,6 +71,11 @@ public:
     virtual void help(int command, int context, const QString& keyword) = 0;
     // Lets the user choose a printer; false when cancelled.
     virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
+    // Shows the print preview of the pages that `paint` draws on the printer it is handed: the
+    // preview's pages while previewing, the chosen printer when the user prints from the
+    // preview. Returns when the preview is closed. A backend without a preview shows none.
+    virtual void showPrintPreview(QPrinter& printer, QWidget* parent,
+                                  const std::function<void(QPrinter*)>& paint);
 };
 
 // The backend in use. Without one installed, the real backend is used.
@@ -95,6 +100,8 @@ public:
     void beep() override;
     void help(int command, int context, const QString& keyword) override;
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
+    void showPrintPreview(QPrinter& printer, QWidget* parent,
+                          const std::function<void(QPrinter*)>& paint) override;
 
     static void setMessagesToStderr(bool on);
     static bool messagesToStderr();
@@ -152,12 +159,22 @@ public:
     void beep() override;
     void help(int command, int context, const QString& keyword) override;
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
+    void showPrintPreview(QPrinter& printer, QWidget* parent,
+                          const std::function<void(QPrinter*)>& paint) override;
 
     std::vector<ShownBox> boxes;
     std::vector<ShownDialog> dialogs;
     std::vector<HelpRequest> helps;
     int beeps = 0;
     bool printerAnswer = true;
+    // Runs on the printer when a printer is chosen, before printerAnswer is given (a test sets
+    // the output file, the paper or an unusable printer here).
+    std::function<void(QPrinter&)> printerSetup;
+    int printerChoices = 0;
+    // A preview runs previewAction with the preview's printer and its paint function (a test
+    // prints the preview's pages through it); without one it closes at once.
+    std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)> previewAction;
+    int previews = 0;
 
     // Expectations and dialog answers not yet used.
     std::size_t pendingBoxes() const { return expected_.size(); }
