@@ -6,6 +6,7 @@
 #include "cp932.h"
 #include "csvfile.h"
 #include "csvlayout.h"
+#include "csvsession.h"
 #include "desttable.h"
 #include "opentable.h"
 
@@ -334,25 +335,16 @@ int16_t writeTable(const QString& path, const int16_t* kojinIdx, const int16_t* 
 
 // ---- Reading ----------------------------------------------------------------------------
 
-int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t, int16_t year,
-                        int16_t month, int16_t day, quintptr)
+int16_t openCsvReadBytes(const QByteArray& bytes, const QString& name, int16_t fileKind,
+                         const QDate& today)
 {
     session().reset();
     if (fileKind != kCsvDestinationFile)
         return kVnBadArgument;
-    QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return kVnCannotRead;
-
     ReadSession s;
-    s.path = path;
+    s.path = name;
     s.fileKind = fileKind;
-    s.today = QDate(year, month, day);
-    if (!s.today.isValid())
-        s.today = QDate::currentDate();
-    const QByteArray bytes = file.read(kLargestCsvFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        return kVnCannotRead;
+    s.today = today.isValid() ? today : QDate::currentDate();
     if (bytes.size() > kLargestCsvFile) {
         s.failure = QStringLiteral("ﾌｧｲﾙが大きすぎます。宛先表のCSVﾌｧｲﾙは32MBまでです。");
     } else {
@@ -362,6 +354,22 @@ int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t, int16_t 
     }
     session().emplace(std::move(s));
     return kVnOk;
+}
+
+int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t, int16_t year,
+                        int16_t month, int16_t day, quintptr)
+{
+    session().reset();
+    if (fileKind != kCsvDestinationFile)
+        return kVnBadArgument;
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return kVnCannotRead;
+    // One byte more than the largest file tells a file that is too large without reading it.
+    const QByteArray bytes = file.read(kLargestCsvFile + 1);
+    if (file.error() != QFileDevice::NoError)
+        return kVnCannotRead;
+    return openCsvReadBytes(bytes, path, fileKind, QDate(year, month, day));
 }
 
 int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status, int16_t&,
