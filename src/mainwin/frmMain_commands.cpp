@@ -3,12 +3,19 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "exchange/csvexport.h"
+#include "exchange/csvimport.h"
+#include "exchange/frmLogDg.h"
+
 void frmMain::readFile_Click(int index)
 {
     if (chkOtherWindows())
         return;
     switch (index) {
+    case 1: readDATA_csv(0); break;
     default:
+        if (index >= 4 && index <= 13)
+            readDATA_csv(int16_t(index - 3));
         break;
     }
 }
@@ -18,6 +25,7 @@ void frmMain::writeFile_Click(int index)
     if (chkOtherWindows())
         return;
     switch (index) {
+    case 0: writeDATA_csv(); break;
     default:
         break;
     }
@@ -26,6 +34,7 @@ void frmMain::writeFile_Click(int index)
 void frmMain::usrSet_Click(int index)
 {
     switch (index) {
+    case 4: showCsvWriteSettings(); break;
     default:
         break;
     }
@@ -34,6 +43,7 @@ void frmMain::usrSet_Click(int index)
 void frmMain::mnuEXE_Click(int index)
 {
     switch (index) {
+    case 2: showLogFileCommand(); break;
     default:
         break;
     }
