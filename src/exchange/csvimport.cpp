@@ -20,8 +20,8 @@
 #include <cstring>
 #include <vector>
 
-QVector<int16_t> existKojinIdx;
-QVector<int16_t> existGroupIdx;
+QVector<int16_t> existKojinIdx(1, 0);
+QVector<int16_t> existGroupIdx(1, 0);
 int16_t csvKojinAdded = 0;
 int16_t csvGroupAdded = 0;
 
