@@ -244,8 +244,10 @@ bool legalFaxChar(QChar c)
 
 QString csvKey(const QString& text)
 {
+    if (text.isEmpty())
+        return text;
     QString key = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
-    key.remove(QRegularExpression(QStringLiteral("\\s")));
+    key.removeIf([](QChar c) { return c.isSpace(); });
     return key;
 }
 
@@ -522,7 +524,7 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
 
     // Members: one ID in each field, or several in one field separated by blanks, commas or
     // semicolons.
-    static const QRegularExpression separators(QStringLiteral("[\\s,;、]+"));
+    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
     std::set<int> seen;
     for (const auto& [col, value] : columnTexts(fields, layout)) {
         switch (col) {
@@ -538,8 +540,18 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
                 setDate(rec.regYear, rec.regMonthDay, d);
             break;
         }
-        case CsvCol::members:
-            for (const QString& part : value.normalized(QString::NormalizationForm_KC).split(separators, Qt::SkipEmptyParts)) {
+        case CsvCol::members: {
+            QStringList parts;
+            const QString text = value.normalized(QString::NormalizationForm_KC);
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                if (i == text.size() || isSeparator(text[i])) {
+                    if (i > from)
+                        parts << text.mid(from, i - from);
+                    from = i + 1;
+                }
+            }
+            for (const QString& part : std::as_const(parts)) {
                 const int id = numberIn(part, 5, 1, 32767);
                 if (id < 0) {
                     faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
@@ -549,6 +561,7 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
                     row.memberIds.push_back(id);
             }
             break;
+        }
         default:
             break;
         }

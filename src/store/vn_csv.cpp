@@ -53,6 +53,7 @@ struct ReadSession {
     bool inGroups = false;
     CsvLayout kojinLayout;
     CsvLayout groupLayout;
+    const CsvRow* kojinHeaderRow = nullptr;   // the individual part's header row, if any
     int idColumn = -1;
     std::set<int> fileIds;       // IDs that rows of the individual part name
     std::set<int> seenIds;       // IDs of the rows read so far
@@ -102,8 +103,10 @@ void prepare(ReadSession& s, int16_t selIndex)
     s.prepared = true;
     const auto& all = rows(s);
     s.groupMarker = all.size();
+    const QString markerKey = csvKey(groupPartMarker());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (isGroupPartMarker(s.doc.texts(all[i]))) {
+        // Only a row whose first field is the marker needs all its fields decoded.
+        if (csvKey(s.doc.text(all[i].fields.value(0))) == markerKey && isGroupPartMarker(s.doc.texts(all[i]))) {
             s.groupMarker = i;
             break;
         }
@@ -116,6 +119,7 @@ void prepare(ReadSession& s, int16_t selIndex)
                 const auto header = kojinHeader(s.doc.texts(all[0]));
                 if (header) {
                     s.kojinLayout = *header;
+                    s.kojinHeaderRow = &all[0];
                     s.next = 1;
                 } else {
                     s.failure = QStringLiteral("見出し行がありません。1行目に「名前」「ふりがな」「ﾌｧｸｽ番号」などの項目名を書いてください。");
@@ -130,8 +134,10 @@ void prepare(ReadSession& s, int16_t selIndex)
             s.kojinLayout = info.name[0] != '\0' ? formatLayout(info) : CsvLayout{};
             if (s.kojinLayout.empty())
                 s.failure = QStringLiteral("読み込み形式%1が設定されていません。").arg(selIndex);
-            else if (!all.empty() && s.groupMarker != 0 && kojinHeader(s.doc.texts(all[0])))
+            else if (!all.empty() && s.groupMarker != 0 && kojinHeader(s.doc.texts(all[0]))) {
+                s.kojinHeaderRow = &all[0];
                 s.next = 1;   // a header row of names is not a record
+            }
         }
     }
     s.log.start(s.path, formatName,
@@ -394,8 +400,8 @@ int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status, 
     }
 
     const auto& all = rows(s);
-    // A header row repeated further down (files joined together) is not a record.
-    while (s.next < s.groupMarker && kojinHeader(s.doc.texts(all[s.next])))
+    // The header row repeated further down (files joined together) is not a record.
+    while (s.next < s.groupMarker && s.kojinHeaderRow && all[s.next].fields == s.kojinHeaderRow->fields)
         ++s.next;
     if (s.next >= all.size()) {
         status = kCsvStatusNone;
@@ -438,9 +444,10 @@ int16_t VN_CSVRead_Group(int16_t sourceKind, GroupRecord& rec, int16_t& status, 
         return kCsvNoRecord;
     }
     const auto& all = rows(s);
-    // The group header or the part's marker repeated (files joined together) is no record.
+    // The marker and the group header repeated (files joined together) are no records.
     while (s.next < all.size()
-           && (groupHeader(s.doc.texts(all[s.next])) || isGroupPartMarker(s.doc.texts(all[s.next]))))
+           && (all[s.next].fields == all[s.groupMarker].fields
+               || all[s.next].fields == all[s.groupMarker + 1].fields))
         ++s.next;
     if (s.next >= all.size()) {
         status = kCsvStatusNone;
