@@ -52,6 +52,7 @@ public:
     void clearGrid() override;
     void clearGridSelection();
     void setOkonomiTabs() override;
+    void showTab(int16_t tagNo) override;
     void selectRows(int sel, int fromRow, int toRow);
     void dragSelect(int y);
     int16_t listCountValue() const { return listCount; }
@@ -68,10 +69,10 @@ public:
     // ---- Table files ----
     void mnuF_Click(int index);
     void newFILE();
-    void openFILE();
+    void openFILE() override;
     void openTable();
     void saveFILE();
-    void saveFILEbyNAME();
+    void saveFILEbyNAME() override;
     int16_t currentFileClose(int16_t flag);
     void flagFileUpdate(int16_t flg) override;
     int16_t chkEmptyGroups();

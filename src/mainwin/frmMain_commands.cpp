@@ -3,6 +3,9 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "exchange/csvexport.h"
+#include "exchange/csvimport.h"
+#include "exchange/frmLogDg.h"
 #include "exchange/printlist.h"
 #include "settings/frmCsvList.h"
 #include "settings/frmCsvSet.h"
@@ -16,7 +19,10 @@ void frmMain::readFile_Click(int index)
     if (chkOtherWindows())
         return;
     switch (index) {
+    case 1: readDATA_csv(0); break;
     default:
+        if (index >= 4 && index <= 13)
+            readDATA_csv(int16_t(index - 3));
         break;
     }
 }
@@ -26,6 +32,7 @@ void frmMain::writeFile_Click(int index)
     if (chkOtherWindows())
         return;
     switch (index) {
+    case 0: writeDATA_csv(); break;
     default:
         break;
     }
@@ -38,6 +45,7 @@ void frmMain::usrSet_Click(int index)
     case 1: frmDefault(this).exec(); break;
     case 2: frmPrintSort::showModal(this); break;
     case 3: frmCsvList(this).exec(); break;
+    case 4: showCsvWriteSettings(); break;
     case 5: frmCsvSet(this).exec(); break;
     default:
         break;
@@ -47,6 +55,7 @@ void frmMain::usrSet_Click(int index)
 void frmMain::mnuEXE_Click(int index)
 {
     switch (index) {
+    case 2: showLogFileCommand(); break;
     default:
         break;
     }

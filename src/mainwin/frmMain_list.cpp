@@ -623,3 +623,10 @@ int frmMain::gridY(QMouseEvent* e) const
     const QPoint inViewport = grdMain->viewport()->mapFromGlobal(e->globalPosition().toPoint());
     return grdMain->gridYFromViewport(inViewport);
 }
+
+void frmMain::showTab(int16_t tagNo)
+{
+    SSTab1->setCurrentTab(tagNo);
+    currentTagNo = tagNo;
+    dispTag(tagNo, 1);
+}

@@ -82,11 +82,11 @@ int16_t VN_delGroupData(int16_t idx);
 // members that are still registered and its own memberships.
 int16_t VN_undoGroupData(int16_t idx);
 // Starts a new mapping of imported IDs to the index numbers assigned from now on (the
-// `requested` numbers of VN_writeKojin). Opening or creating a table starts one as well.
+// `requested` numbers of VN_writeKojin). Opening or creating a table starts one as well. The
+// CSV reader resolves the members of an imported group through it.
 int16_t VN_initKojinFlag();
-// Fills `entry` with the member that an imported group names by `number`: the individual
-// registered for that imported ID since VN_initKojinFlag, or, without one, the entry with
-// that index number in the open table.
+// Fills `entry` with a member of an imported group as the import hands it over: `number` is
+// the index number in the open table that the import's member buffer holds.
 int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
 
 // ---- Cursors -------------------------------------------------------------------------------
@@ -184,3 +184,6 @@ int16_t VN_ResizeCheck(quintptr windowHandle);
 // mode 0: 1 when the department (Shift-JIS, NUL-terminated, lines joined by CR LF) has more
 // than two lines or a line wider than 40 bytes, else 0. Other modes: -1.
 int16_t VN_checkComField(const char* text, int16_t mode);
+
+// CSV destination files and the conversion log.
+#include "vn_csv.h"
