@@ -184,3 +184,6 @@ int16_t VN_ResizeCheck(quintptr windowHandle);
 // mode 0: 1 when the department (Shift-JIS, NUL-terminated, lines joined by CR LF) has more
 // than two lines or a line wider than 40 bytes, else 0. Other modes: -1.
 int16_t VN_checkComField(const char* text, int16_t mode);
+
+// Check and repair of table files.
+#include "vn_repair.h"
