@@ -3,6 +3,8 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "exchange/filerepair.h"
+
 void frmMain::readFile_Click(int index)
 {
     if (chkOtherWindows())
@@ -34,6 +36,9 @@ void frmMain::usrSet_Click(int index)
 void frmMain::mnuEXE_Click(int index)
 {
     switch (index) {
+    case 1:
+        mnuEXEr_Click();
+        break;
     default:
         break;
     }
