@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    DestTable table;
+    std::optional<DestTable> table;
     int16_t found = 0;
     bool emptyGroup = false;
     if (repairTableBytes(bytes, table, found, emptyGroup) != FileResult::ok)
@@ -21,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (found < 0 || found > 3)
         std::abort();
 
-    QByteArray repaired = serializeTable(table);
+    QByteArray repaired = serializeTable(*table);
     QBuffer in(&repaired);
     in.open(QIODevice::ReadOnly);
     std::optional<DestTable> reread;
     if (readTable(&in, reread) != FileResult::ok)
         std::abort();
 
-    DestTable again;
+    std::optional<DestTable> again;
     int16_t foundAgain = -1;
     bool emptyAgain = false;
     if (repairTableBytes(repaired, again, foundAgain, emptyAgain) != FileResult::ok || foundAgain != 0
-        || emptyAgain != emptyGroup || serializeTable(again) != repaired)
+        || emptyAgain != emptyGroup || serializeTable(*again) != repaired)
         std::abort();
     return 0;
 }

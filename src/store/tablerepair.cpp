@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -180,10 +179,8 @@ public:
             std::memcpy(&rec, b_ + p + 2, sizeof rec);
             if (!isKojinIdx(idx))
                 addNote(t_, "individual number " + std::to_string(idx) + " out of range, dropped");
-            else if (t_.kojin[std::size_t(idx - 1)])
+            else if (!t_.kojin.emplace(idx, rec).second)
                 addNote(t_, "individual number " + std::to_string(idx) + " repeated, dropped");
-            else
-                t_.kojin[std::size_t(idx - 1)] = rec;
             p += kKojinEntry;
             ++n;
         }
@@ -235,10 +232,10 @@ public:
                 g.members.push_back(int16_t(getU16(b_ + p + kGroupEntry + 2 * k)));
             if (!isGroupNumber(idx)) {
                 addNote(t_, "group number " + std::to_string(idx) + " out of range, dropped");
-            } else if (t_.groups[std::size_t(idx - kFirstGroupIdx)]) {
+            } else if (t_.groups.count(idx) != 0) {
                 addNote(t_, "group number " + std::to_string(idx) + " repeated, dropped");
             } else {
-                t_.groups[std::size_t(idx - kFirstGroupIdx)] = std::move(g);
+                t_.groups.emplace(idx, std::move(g));
                 lastGood = std::max(lastGood, idx);
             }
             p = listEnd;
@@ -327,11 +324,6 @@ bool mendChoice(uint8_t& value, uint8_t highest, uint8_t cleared, bool fix)
 
 } // namespace
 
-DamagedTable::DamagedTable()
-    : kojin(std::size_t(kMaxKojin)), groups(std::size_t(kMaxGroup))
-{
-}
-
 bool DamagedTable::hasEntry(int idx) const
 {
     return kojinAt(idx) || groupAt(idx);
@@ -339,16 +331,14 @@ bool DamagedTable::hasEntry(int idx) const
 
 const KojinRecord* DamagedTable::kojinAt(int idx) const
 {
-    if (!isKojinIdx(idx) || !kojin[std::size_t(idx - 1)])
-        return nullptr;
-    return &*kojin[std::size_t(idx - 1)];
+    const auto it = kojin.find(idx);
+    return it == kojin.end() ? nullptr : &it->second;
 }
 
 const RawGroup* DamagedTable::groupAt(int idx) const
 {
-    if (!isGroupNumber(idx) || !groups[std::size_t(idx - kFirstGroupIdx)])
-        return nullptr;
-    return &*groups[std::size_t(idx - kFirstGroupIdx)];
+    const auto it = groups.find(idx);
+    return it == groups.end() ? nullptr : &it->second;
 }
 
 FileResult readDamagedTable(const QByteArray& file, DamagedTable& table)
@@ -405,12 +395,8 @@ FileResult readDamagedTable(const QByteArray& file, DamagedTable& table)
     if (p < end)
         addNote(table, "bytes after the last group dropped");
 
-    int kojinRead = 0;
-    int groupsRead = 0;
-    for (const auto& k : table.kojin)
-        kojinRead += k ? 1 : 0;
-    for (const auto& g : table.groups)
-        groupsRead += g ? 1 : 0;
+    const int kojinRead = int(table.kojin.size());
+    const int groupsRead = int(table.groups.size());
     if (headerTrusted && (kojinRead != kojinCount || groupsRead != groupCount))
         addNote(table, "counts corrected to " + std::to_string(kojinRead) + " individuals and "
                            + std::to_string(groupsRead) + " groups");
@@ -516,35 +502,33 @@ bool hasNoIndividualMember(const std::vector<int16_t>& members)
     return std::none_of(members.begin(), members.end(), [](int16_t m) { return isKojinIdx(m); });
 }
 
-FileResult repairTableBytes(const QByteArray& file, DestTable& table, int16_t& found, bool& emptyGroup)
+FileResult repairTableBytes(const QByteArray& file, std::optional<DestTable>& result, int16_t& found,
+                            bool& emptyGroup)
 {
     found = repairNone;
     emptyGroup = false;
-    table = DestTable();
-    auto raw = std::make_unique<DamagedTable>();
-    const FileResult r = readDamagedTable(file, *raw);
+    result.reset();
+    DamagedTable raw;
+    const FileResult r = readDamagedTable(file, raw);
     if (r != FileResult::ok)
         return r;
-    found = raw->found;
-    table.okonomi = raw->okonomi;
-    for (int idx = 1; idx <= kMaxKojin; ++idx) {
-        if (const KojinRecord* k = raw->kojinAt(idx)) {
-            KojinRecord rec = *k;
-            found |= repairKojinRecord(rec, true, true);
-            table.insertKojin(idx, rec);
-        }
+    found = raw.found;
+    DestTable& table = result.emplace();
+    table.okonomi = raw.okonomi;
+    for (const auto& [idx, k] : raw.kojin) {
+        KojinRecord rec = k;
+        found |= repairKojinRecord(rec, true, true);
+        table.insertKojin(idx, rec);
     }
-    for (int idx = kFirstGroupIdx; idx <= kLastGroupIdx; ++idx) {
-        if (const RawGroup* g = raw->groupAt(idx)) {
-            GroupRecord rec = g->rec;
-            found |= repairGroupRecord(rec, true, true);
-            bool dropped = false;
-            std::vector<int16_t> members = repairMembers(*raw, g->members, dropped);
-            if (dropped || rec.memberCount != int16_t(members.size()))
-                found |= repairCount;
-            emptyGroup = emptyGroup || hasNoIndividualMember(members);
-            table.insertGroup(idx, rec, std::move(members));
-        }
+    for (const auto& [idx, g] : raw.groups) {
+        GroupRecord rec = g.rec;
+        found |= repairGroupRecord(rec, true, true);
+        bool dropped = false;
+        std::vector<int16_t> members = repairMembers(raw, g.members, dropped);
+        if (dropped || rec.memberCount != int16_t(members.size()))
+            found |= repairCount;
+        emptyGroup = emptyGroup || hasNoIndividualMember(members);
+        table.insertGroup(idx, rec, std::move(members));
     }
     return FileResult::ok;
 }

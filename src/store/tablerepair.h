@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +48,9 @@ struct RawGroup {
 
 // Everything of a damaged file that could still be read.
 struct DamagedTable {
-    DamagedTable();
-
     std::array<char, 80> okonomi{};
-    std::vector<std::optional<KojinRecord>> kojin;   // slot n-1 holds individual n
-    std::vector<std::optional<RawGroup>> groups;     // slot n-1 holds group 16384 + n
+    std::map<int, KojinRecord> kojin;   // by index number, numbers in range only
+    std::map<int, RawGroup> groups;
 
     bool hasEntry(int idx) const;
     const KojinRecord* kojinAt(int idx) const;
@@ -89,7 +88,8 @@ std::vector<int16_t> repairMembers(const DamagedTable& table, const std::vector<
 bool hasNoIndividualMember(const std::vector<int16_t>& members);
 
 // The whole repair at once: reads `file`, mends every entry and gives the table to save.
-// Returns the result of reading; on ok, `found` holds the kinds of repair (0 to 3) and
-// `emptyGroup` whether some group is left without an individual member.
-FileResult repairTableBytes(const QByteArray& file, DestTable& table, int16_t& found,
+// Returns the result of reading; on ok, `table` holds the repaired table, `found` the kinds of
+// repair (0 to 3) and `emptyGroup` whether some group is left without an individual member;
+// otherwise `table` is left empty.
+FileResult repairTableBytes(const QByteArray& file, std::optional<DestTable>& table, int16_t& found,
                             bool& emptyGroup);

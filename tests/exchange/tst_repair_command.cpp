@@ -230,11 +230,11 @@ void RepairCommandTest::flow()
         const QString saved = outcome == QStringLiteral("same") ? path : other;
         std::optional<DestTable> t;
         QCOMPARE(loadTableFile(saved, t), FileResult::ok);
-        DestTable expected;
+        std::optional<DestTable> expected;
         int16_t found = 0;
         bool empty = false;
         QCOMPARE(repairTableBytes(bytes, expected, found, empty), FileResult::ok);
-        QCOMPARE(fileBytes(saved), serializeTable(expected));
+        QCOMPARE(fileBytes(saved), serializeTable(*expected));
     }
     QCOMPARE(fileBytes(openTable), openBytes);
     QCOMPARE(int(fileState), 2);

@@ -195,13 +195,13 @@ void TestRepair::damages()
     QCOMPARE(VN_closeDataBase(1), kVnOk);
 
     // The whole repair at once, as the fuzzing harness runs it, comes to the same.
-    DestTable once;
+    std::optional<DestTable> once;
     int16_t onceFound = 0;
     bool onceEmpty = false;
     QCOMPARE(repairTableBytes(bytes, once, onceFound, onceEmpty), FileResult::ok);
     QCOMPARE(int(onceFound), result);
     QCOMPARE(onceEmpty, noMembers == 1);
-    QCOMPARE(serializeTable(once), fileBytes(out));
+    QCOMPARE(serializeTable(*once), fileBytes(out));
 }
 
 void TestRepair::refusedFiles_data()
@@ -267,13 +267,13 @@ void TestRepair::healthyFullTable()
     QCOMPARE(fileBytes(file), bytes);
 
     // The tolerant reader reads a healthy table exactly as it was written.
-    DestTable again;
+    std::optional<DestTable> again;
     int16_t f = -1;
     bool empty = true;
     QCOMPARE(repairTableBytes(bytes, again, f, empty), FileResult::ok);
     QCOMPARE(f, int16_t(0));
     QVERIFY(!empty);
-    QCOMPARE(serializeTable(again), bytes);
+    QCOMPARE(serializeTable(*again), bytes);
 }
 
 void TestRepair::saveOverTheDamagedFile()
@@ -386,13 +386,13 @@ void TestRepair::fuzzSeedsGiveReadableTables()
     while (it.hasNext()) {
         const QString seed = it.next();
         ++count;
-        DestTable t;
+        std::optional<DestTable> t;
         int16_t found = 0;
         bool empty = false;
         if (repairTableBytes(fileBytes(seed), t, found, empty) != FileResult::ok)
             continue;
         QBuffer buffer;
-        buffer.setData(serializeTable(t));
+        buffer.setData(serializeTable(*t));
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         std::optional<DestTable> back;
         QVERIFY2(readTable(&buffer, back) == FileResult::ok, qPrintable(seed));
