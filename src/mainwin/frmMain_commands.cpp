@@ -5,6 +5,7 @@
 
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "exchange/filerepair.h"
 #include "exchange/frmLogDg.h"
 #include "exchange/printlist.h"
 #include "settings/frmCsvList.h"
@@ -55,6 +56,7 @@ void frmMain::usrSet_Click(int index)
 void frmMain::mnuEXE_Click(int index)
 {
     switch (index) {
+    case 1: mnuEXEr_Click(); break;
     case 2: showLogFileCommand(); break;
     default:
         break;

@@ -187,3 +187,5 @@ int16_t VN_checkComField(const char* text, int16_t mode);
 
 // CSV destination files and the conversion log.
 #include "vn_csv.h"
+// Check and repair of table files.
+#include "vn_repair.h"
