@@ -522,6 +522,39 @@ private slots:
         QVERIFY(main->ReadFile(4)->isVisible());
         QCOMPARE(main->ReadFile(4)->text(), QStringLiteral("住所録"));
         QVERIFY(!main->ReadFile(5)->isVisible());
+
+        // Reading a file with the format: a header row naming the items is passed over, the
+        // three rows become three individuals with the fields in the format's order.
+        const QString file = fx->path(QStringLiteral("jushoroku.csv"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("ふりがな,名前,ﾌｧｸｽ番号,メモ\r\n"
+                                 "やまだ,山田商店,03-1111-0001,毎週月曜\r\n"
+                                 "すずき,鈴木工業,03-1111-0002,\r\n"
+                                 "あべ,阿部事務所,045-222-0003,\"請求書, 見積書\"\r\n").toUtf8());
+        out.close();
+        desk->answerFileDialog(file);
+        desk->expectBox(QStringLiteral("データ読み込みを開始してもよろしいですか？"),
+                        QStringLiteral("ｶﾙﾐｵ - jushoroku.csv"), vbExclamation + vbYesNo, vbYes);
+        main->ReadFile(4)->trigger();
+        QVERIFY(desk->allUsed());
+
+        int16_t kojin = 0;
+        int16_t groups = 0;
+        QCOMPARE(VN_readDataCount(kojin, groups), int16_t(0));
+        QCOMPARE(int(kojin), 3);
+        QCOMPARE(int(groups), 0);
+        const QStringList expected = {QStringLiteral("山田商店|やまだ|03-1111-0001|毎週月曜"),
+                                      QStringLiteral("鈴木工業|すずき|03-1111-0002|"),
+                                      QStringLiteral("阿部事務所|あべ|045-222-0003|請求書, 見積書")};
+        QStringList got;
+        for (int16_t idx = 1; idx <= 3; ++idx) {
+            KojinRecord rec{};
+            QCOMPARE(VN_readKojin(rec, idx), int16_t(0));
+            got << fieldToStr(rec.name) + QLatin1Char('|') + fieldToStr(rec.yomi) + QLatin1Char('|')
+                    + fieldToStr(rec.faxNo) + QLatin1Char('|') + fieldToStr(rec.memo);
+        }
+        QCOMPARE(got, expected);
     }
 
     // ---- The read mode ----
