@@ -53,6 +53,7 @@ public:
     void clearGrid() override;
     void clearGridSelection();
     void setOkonomiTabs() override;
+    void showTab(int16_t tagNo) override;
     void selectRows(int sel, int fromRow, int toRow);
     int16_t listCountValue() const { return listCount; }
     // Drops the rows kept from earlier listings, so that the next listing decodes every entry.
@@ -68,10 +69,10 @@ public:
     // ---- Table files ----
     void mnuF_Click(int index);
     void newFILE();
-    void openFILE();
+    void openFILE() override;
     void openTable();
     void saveFILE();
-    void saveFILEbyNAME();
+    void saveFILEbyNAME() override;
     int16_t currentFileClose(int16_t flag);
     void flagFileUpdate(int16_t flg) override;
     int16_t chkEmptyGroups();
@@ -117,6 +118,11 @@ public:
     void mnuEXE_Click(int index);
     // mnuF(9) and toolbar button 3: prints the destination list.
     void printCommand();
+    // Renews ReadFile(4..13) from the stored read formats (at start-up and after the format
+    // list's OK).
+    void makeSortList() override;
+    // mnuPrintPreview, under mnuF(9) and enabled with it: the print preview of the same pages.
+    void printPreviewCommand();
 
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }

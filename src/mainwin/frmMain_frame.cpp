@@ -249,6 +249,10 @@ void frmMain::createMenus()
     mnuF_[7] = addEntry(mnuFile_, QStringLiteral("mnuF(7)"), QStringLiteral("名前を付けて保存(&A)"));
     mnuF_[8] = addSeparator(mnuFile_, QStringLiteral("mnuF(8)"));
     mnuF_[9] = addEntry(mnuFile_, QStringLiteral("mnuF(9)"), QStringLiteral("登録データの印刷(&P)"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // The print preview of the same pages; it is there whenever printing is.
+    QAction* preview = addEntry(mnuFile_, QStringLiteral("mnuPrintPreview"), QStringLiteral("印刷プレビュー(&V)"));
+    connect(mnuF_[9], &QAction::enabledChanged, preview, &QAction::setEnabled);
+    connect(preview, &QAction::triggered, this, [this] { printPreviewCommand(); });
     mnuF_[10] = addSeparator(mnuFile_, QStringLiteral("mnuF(10)"));
     mnuF_[11] = addSubmenu(mnuFile_, mnuUsrSet_, QStringLiteral("mnuF(11)"), QStringLiteral("環境設定(&K)"));
     const char* const usr[6] = {"表示項目設定(&S)", "ﾃﾞﾌｫﾙﾄ値設定(&D)", "印刷方法の設定(&P)",

@@ -293,3 +293,10 @@ void frmMain::onColumnBytesChanged()
         colChars[i] = selection->recordedBytes(i);
     dispTag(currentTagNo, 1);
 }
+
+void frmMain::showTab(int16_t tagNo)
+{
+    SSTab1->setCurrentTab(tagNo);
+    currentTagNo = tagNo;
+    dispTag(tagNo, 1);
+}

@@ -5,6 +5,7 @@
 #include "exchange/batch.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
+#include "ui/desktop.h"
 
 #include <QApplication>
 #include <QDate>
@@ -38,22 +39,24 @@ int runProgram()
         auto main = std::make_unique<frmMain>();
         main->formLoad();
         std::unique_ptr<frmBatchMsg> message;
-        if (showMsg == 1) {
+        // Without a display nothing is shown: the messages go to standard error.
+        if (showMsg == 1 && !RealDesktop::messagesToStderr()) {
             message = std::make_unique<frmBatchMsg>();
             message->show();
         }
-        const bool ok = batchConvert(kind);
+        const int exitCode = batchConvert(kind);
         message.reset();
         if (clipInfo.clipMode == 7)
             main->updateEditFile(1);
         main->currentFileClose(13);
         main->setProperty("closingFromCode", true);
         main->close();
-        return ok ? 0 : 1;
+        return exitCode;
     }
 
     auto* main = new frmMain();
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->formLoad();
+    main->makeSortList();
     return QApplication::exec();
 }

@@ -83,11 +83,11 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 // members that are still registered and its own memberships.
 [[nodiscard]] int16_t VN_undoGroupData(int16_t idx);
 // Starts a new mapping of imported IDs to the index numbers assigned from now on (the
-// `requested` numbers of VN_writeKojin). Opening or creating a table starts one as well.
+// `requested` numbers of VN_writeKojin). Opening or creating a table starts one as well. The
+// CSV reader resolves the members of an imported group through it.
 [[nodiscard]] int16_t VN_initKojinFlag();
-// Fills `entry` with the member that an imported group names by `number`: the individual
-// registered for that imported ID since VN_initKojinFlag, or, without one, the entry with
-// that index number in the open table.
+// Fills `entry` with a member of an imported group as the import hands it over: `number` is
+// the index number in the open table that the import's member buffer holds.
 [[nodiscard]] int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
 
 // ---- Cursors -------------------------------------------------------------------------------
@@ -185,3 +185,8 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 // mode 0: 1 when the department (Shift-JIS, NUL-terminated, lines joined by CR LF) has more
 // than two lines or a line wider than 40 bytes, else 0. Other modes: -1.
 [[nodiscard]] int16_t VN_checkComField(const char* text, int16_t mode);
+
+// CSV destination files and the conversion log.
+#include "vn_csv.h"
+// Check and repair of table files.
+#include "vn_repair.h"

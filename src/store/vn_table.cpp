@@ -4,6 +4,7 @@
 #include "vn.h"
 
 #include "desttable.h"
+#include "opentable.h"
 #include "tablefile.h"
 
 #include <QDir>
@@ -270,9 +271,25 @@ int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number)
     const auto& open = current();
     if (!open)
         return kVnNoTable;
-    const auto mapped = open->assignedFor.find(number);
-    const int idx = mapped != open->assignedFor.end() ? mapped->second : number;
-    return open->table.fillIndexList(idx, entry) ? kVnOk : kVnNotFound;
+    // The import's member buffer already holds the index numbers that the file's IDs became.
+    return open->table.fillIndexList(number, entry) ? kVnOk : kVnNotFound;
+}
+
+const DestTable* openDestTable()
+{
+    const auto& open = current();
+    return open ? &open->table : nullptr;
+}
+
+int16_t importedIndexOf(int id)
+{
+    const auto& open = current();
+    if (!open)
+        return 0;
+    const auto mapped = open->assignedFor.find(id);
+    if (mapped == open->assignedFor.end() || !open->table.hasKojin(mapped->second))
+        return 0;
+    return mapped->second;
 }
 
 // ---- Cursors -------------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdio>
 #include <vector>
@@ -75,6 +77,10 @@ void beep()
 void showHelp(int command, int context, const QString& keyword)
 {
     desktop().help(command, context, keyword);
+}
+
+void DesktopBackend::showPrintPreview(QPrinter&, QWidget*, const std::function<void(QPrinter*)>&)
+{
 }
 
 // ---- RealDesktop ------------------------------------------------------------------------------
@@ -193,3 +199,20 @@ bool RealDesktop::choosePrinter(QPrinter& printer, QWidget* parent)
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
+
+void RealDesktop::showPrintPreview(QPrinter& printer, QWidget* parent,
+                                   const std::function<void(QPrinter*)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("printPreview"));
+    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(p); });
+    // A page at a readable size, within the screen.
+    QSize size(900, 1000);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    dialog.resize(size);
+    dialog.exec();
+}
+

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -68,6 +70,11 @@ public:
     virtual void help(int command, int context, const QString& keyword) = 0;
     // Lets the user choose a printer; false when cancelled.
     virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
+    // Shows the print preview of the pages that `paint` draws on the printer it is handed: the
+    // preview's pages while previewing, the chosen printer when the user prints from the
+    // preview. Returns when the preview is closed. A backend without a preview shows none.
+    virtual void showPrintPreview(QPrinter& printer, QWidget* parent,
+                                  const std::function<void(QPrinter*)>& paint);
 };
 
 // The backend in use. Without one installed, the real backend is used.
@@ -92,6 +99,8 @@ public:
     void beep() override;
     void help(int command, int context, const QString& keyword) override;
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
+    void showPrintPreview(QPrinter& printer, QWidget* parent,
+                          const std::function<void(QPrinter*)>& paint) override;
 
     static void setMessagesToStderr(bool on);
     static bool messagesToStderr();

@@ -6,5 +6,10 @@
 
 // Registers the substitutions and makes "ＭＳ ゴシック" 9 pt the application's font.
 void installJapaneseFonts();
+// Registers only the substitutions (once); printing needs them without touching the
+// application's font.
+void registerFontSubstitutions();
 // "ＭＳ ゴシック" at the given size.
 QFont gothicFont(double pointSize = 9.0);
+// "ＭＳ 明朝" at the given size.
+QFont minchoFont(double pointSize = 9.0);

@@ -37,6 +37,16 @@ public:
     virtual void clearGrid() = 0;
     // Repeats the search of an open search window without messages.
     virtual void refreshSearchWindow() = 0;
+    // Renews the File menu's entries of the user-defined CSV read formats from the stored
+    // settings. A host without that menu (a test's) does nothing.
+    virtual void makeSortList() {}
+    // Shows index tab tagNo as a click on it does: selects it on the strip, makes it the
+    // current tab and lists it.
+    virtual void showTab(int16_t tagNo) = 0;
+    // The table-file commands of a batch conversion: opens batchInFile; saves the table as
+    // batchOutFile.
+    virtual void openFILE() = 0;
+    virtual void saveFILEbyNAME() = 0;
 };
 
 // The registered main window, or nullptr (batch runs without one, tests with a fake).

@@ -61,12 +61,22 @@ public:
     void beep() override;
     void help(int command, int context, const QString& keyword) override;
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
+    void showPrintPreview(QPrinter& printer, QWidget* parent,
+                          const std::function<void(QPrinter*)>& paint) override;
 
     std::vector<ShownBox> boxes;
     std::vector<ShownDialog> dialogs;
     std::vector<HelpRequest> helps;
     int beeps = 0;
     bool printerAnswer = true;
+    // Runs on the printer when a printer is chosen, before printerAnswer is given (a test sets
+    // the output file, the paper or an unusable printer here).
+    std::function<void(QPrinter&)> printerSetup;
+    int printerChoices = 0;
+    // A preview runs previewAction with the preview's printer and its paint function (a test
+    // prints the preview's pages through it); without one it closes at once.
+    std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)> previewAction;
+    int previews = 0;
 
     // Expectations and dialog answers not yet used.
     std::size_t pendingBoxes() const { return expected_.size(); }
@@ -180,9 +190,20 @@ inline void ScriptedDesktop::help(int command, int context, const QString& keywo
     helps.push_back({command, context, keyword});
 }
 
-inline bool ScriptedDesktop::choosePrinter(QPrinter&, QWidget*)
+inline bool ScriptedDesktop::choosePrinter(QPrinter& printer, QWidget*)
 {
+    ++printerChoices;
+    if (printerSetup)
+        printerSetup(printer);
     return printerAnswer;
+}
+
+inline void ScriptedDesktop::showPrintPreview(QPrinter& printer, QWidget*,
+                                              const std::function<void(QPrinter*)>& paint)
+{
+    ++previews;
+    if (previewAction)
+        previewAction(printer, paint);
 }
 
 inline void ScriptedDesktop::reset()
@@ -194,4 +215,8 @@ inline void ScriptedDesktop::reset()
     expected_.clear();
     dialogAnswers_.clear();
     printerAnswer = true;
+    printerSetup = {};
+    printerChoices = 0;
+    previewAction = {};
+    previews = 0;
 }

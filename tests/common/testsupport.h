@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // ---- The folders of a test program -------------------------------------------------------
 
@@ -131,17 +132,33 @@ public:
 // time limit, or the action leaves it open, the window is rejected so that exec() returns and
 // the test fails rather than hangs. The answer is bound to its scope: a window of a later test
 // is never acted on.
+//
+// then() queues the answers of further modal windows that come up one after the other (an
+// import's correction windows and its failure notice): each runs on the next modal window
+// that is not the one answered before, with the time limit counted from the answer before.
+// A modal window opened from inside an action runs in a loop of its own and needs a
+// ModalAnswer of its own, made in that action.
 class ModalAnswer {
 public:
-    explicit ModalAnswer(std::function<void(QWidget*, ModalAnswer&)> act, int timeoutMs = 5000)
-        : act_(std::move(act)), timeoutMs_(timeoutMs)
+    using Action = std::function<void(QWidget*, ModalAnswer&)>;
+
+    explicit ModalAnswer(Action act, int timeoutMs = 5000)
+        : timeoutMs_(timeoutMs)
     {
+        acts_.push_back(std::move(act));
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { poll(); });
         clock_.start();
         timer_.start();
     }
     ~ModalAnswer() { timer_.stop(); }
+
+    // Queues the answer of the modal window that comes up after the ones queued before.
+    ModalAnswer& then(Action act)
+    {
+        acts_.push_back(std::move(act));
+        return *this;
+    }
 
     // Records a failure when `condition` does not hold.
     void check(bool condition, const QString& what)
@@ -156,11 +173,16 @@ public:
             failures_ << QStringLiteral("%1: %2, expected %3").arg(what, text(actual), text(expected));
     }
 
-    // True when the action ran on a modal window and every check held.
-    bool ok() const { return ran_ && failures_.isEmpty(); }
+    // True when every action ran on a modal window and every check held.
+    bool ok() const { return ran_ == acts_.size() && failures_.isEmpty(); }
     QString failures() const
     {
-        return ran_ ? failures_.join(QStringLiteral("; ")) : QStringLiteral("no modal window came up");
+        if (ran_ == 0)
+            return QStringLiteral("no modal window came up");
+        QStringList out = failures_;
+        if (ran_ < acts_.size())
+            out << QStringLiteral("only %1 of %2 modal windows came up").arg(ran_).arg(acts_.size());
+        return out.join(QStringLiteral("; "));
     }
 
 private:
@@ -176,17 +198,18 @@ private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!ran_ && modal) {
-            ran_ = true;
+        if (ran_ < acts_.size() && modal && modal->isVisible() && modal != watched_) {
             watched_ = modal;
-            act_(modal, *this);
+            clock_.restart();
+            // Copied before it runs: an action may queue further ones.
+            const Action act = acts_[ran_++];
+            act(modal, *this);
             return;
         }
         if (clock_.elapsed() < timeoutMs_)
             return;
         timer_.stop();
-        if (!ran_)
-            failures_ << QStringLiteral("no modal window came up within %1 ms").arg(timeoutMs_);
+        // Answers whose window never came are reported by failures().
         // Whatever is still modal goes, so that exec() returns.
         if (QWidget* still = QApplication::activeModalWidget()) {
             failures_ << QStringLiteral("the modal window %1 was left open").arg(still->objectName());
@@ -197,11 +220,11 @@ private:
         }
     }
 
-    std::function<void(QWidget*, ModalAnswer&)> act_;
+    std::vector<Action> acts_;
+    std::size_t ran_ = 0;
     int timeoutMs_;
     QTimer timer_;
     QElapsedTimer clock_;
-    bool ran_ = false;
     QPointer<QWidget> watched_;
     QStringList failures_;
 };

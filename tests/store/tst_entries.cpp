@@ -3,6 +3,7 @@
 #include "helper_store.h"
 
 #include "store/cp932.h"
+#include "store/opentable.h"
 #include "store/vn.h"
 
 #include <QFile>
@@ -347,22 +348,26 @@ void TestEntries::importedMemberNumbers_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("idMapped");   // what importedIndexOf gives for the ID `number`
 
-    QTest::newRow("ID 1 went to number 2") << false << 1 << int(kVnOk) << "取込A";
-    QTest::newRow("ID 50 kept its number") << false << 50 << int(kVnOk) << "取込B";
-    QTest::newRow("no ID: the index number 3") << false << 3 << int(kVnOk) << "取込C";
-    QTest::newRow("index number 2") << false << 2 << int(kVnOk) << "取込A";
-    QTest::newRow("a group by its number") << false << 16385 << int(kVnOk) << "班";
-    QTest::newRow("unknown number") << false << 99 << int(kVnNotFound) << "";
-    QTest::newRow("after a new mapping, 1 is index 1") << true << 1 << int(kVnOk) << "既存";
+    QTest::newRow("ID 1 went to number 2; 1 is the entry there") << false << 1 << int(kVnOk) << "既存" << 2;
+    QTest::newRow("ID 50 kept its number") << false << 50 << int(kVnOk) << "取込B" << 50;
+    QTest::newRow("index number 3, no ID") << false << 3 << int(kVnOk) << "取込C" << 0;
+    QTest::newRow("index number 2") << false << 2 << int(kVnOk) << "取込A" << 0;
+    QTest::newRow("a group by its number") << false << 16385 << int(kVnOk) << "班" << 0;
+    QTest::newRow("unknown number") << false << 99 << int(kVnNotFound) << "" << 0;
+    QTest::newRow("after a new mapping no ID is known") << true << 1 << int(kVnOk) << "既存" << 0;
 }
 
+// The member buffer of an import holds index numbers; the IDs of the file resolve to them
+// through the mapping that VN_initKojinFlag starts.
 void TestEntries::importedMemberNumbers()
 {
     QFETCH(bool, newMapping);
     QFETCH(int, number);
     QFETCH(int, result);
     QFETCH(QString, name);
+    QFETCH(int, idMapped);
 
     QCOMPARE(addKojin(QStringLiteral("既存"), QStringLiteral("き")), 1);
     QCOMPARE(addGroup(QStringLiteral("班"), {1}), 16385);
@@ -378,6 +383,7 @@ void TestEntries::importedMemberNumbers()
     if (newMapping)
         QCOMPARE(VN_initKojinFlag(), kVnOk);
 
+    QCOMPARE(int(importedIndexOf(number)), idMapped);
     IndexList entry{};
     QCOMPARE(int(VN_readGroupMemberOnTaiwa(entry, int16_t(number))), result);
     if (result == kVnOk) {

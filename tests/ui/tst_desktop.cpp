@@ -104,6 +104,34 @@ private slots:
         QVERIFY(!answer.ok());
         QVERIFY2(answer.failures().startsWith(QStringLiteral("caption: ")), qPrintable(answer.failures()));
     }
+
+    // Windows that come up one after the other are answered in turn; an answer whose window
+    // never came is reported.
+    void modalAnswerTakesWindowsInTurn()
+    {
+        QDialog first;
+        first.setObjectName(QStringLiteral("first"));
+        QDialog second;
+        second.setObjectName(QStringLiteral("second"));
+        QStringList seen;
+        ModalAnswer answer(
+            [&](QWidget* w, ModalAnswer&) {
+                seen << w->objectName();
+                qobject_cast<QDialog*>(w)->accept();
+            },
+            300);
+        answer.then([&](QWidget* w, ModalAnswer&) {
+            seen << w->objectName();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        answer.then([&](QWidget* w, ModalAnswer&) { seen << w->objectName(); });
+        QCOMPARE(first.exec(), int(QDialog::Accepted));
+        QCOMPARE(second.exec(), int(QDialog::Rejected));
+        QTest::qWait(450);
+        QCOMPARE(seen, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        QVERIFY(!answer.ok());
+        QCOMPARE(answer.failures(), QStringLiteral("only 2 of 3 modal windows came up"));
+    }
 };
 
 KARUMIO_TEST_MAIN(DesktopTest)

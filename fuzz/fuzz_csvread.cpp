@@ -1,0 +1,98 @@
+// libFuzzer harness of the CSV reader: any bytes as a CSV destination file, read record by
+// record the way the import does it (both read modes), registering what comes back clean in a
+// fresh table, so that group members resolve through the numbers the rows got. The reader must
+// neither crash nor hand out a record that breaks the record layout.
+#include "store/csvsession.h"
+#include "store/vn.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QTemporaryDir& workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void readAll(const QByteArray& bytes, int16_t readMode)
+{
+    if (VN_createDataBase(workDir().filePath(QStringLiteral("fuzz.mrv"))) != kVnOk)
+        std::abort();
+    (void)VN_initKojinFlag();
+    if (openCsvReadBytes(bytes, QStringLiteral("fuzz.csv"), kCsvDestinationFile, QDate(2025, 1, 1)) != kVnOk)
+        std::abort();
+    int16_t status = 0, no = 1, requested = 0, k = 0, g = 0;
+    int32_t pos = 0;
+    int16_t r = 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        KojinRecord rec;
+        std::memset(&rec, 0, sizeof rec);
+        clearKojinRec(rec);
+        (void)VN_readDataCount(k, g);
+        r = VN_CSVRead_Kojin(1, rec, status, no, requested, 0, k, 0, nullptr, 0, pos, 0, readMode);
+        if (pos < 0 || pos > bytes.size())
+            std::abort();
+        if (r == kCsvCannotGoOn || status == kCsvStatusNone || r == kCsvGroupsFollow)
+            break;
+        if (r == 0 && (std::memchr(rec.name, 0, sizeof rec.name) == nullptr
+                       || std::memchr(rec.busho, 0, sizeof rec.busho) == nullptr))
+            std::abort();
+        if (r == 0 || r == kCsvCorrectable)
+            (void)VN_writeKojin(rec, 0, requested);
+        if (r == kCsvCorrectable && (no & 1))
+            (void)VN_RewriteLogInfoAndOutputMsg();
+        if (status == kCsvStatusLast)
+            break;
+        ++no;
+    }
+    if (r == kCsvGroupsFollow && VN_CSVSkip_Kojin(status, 1, 1, kCsvSkipGroupPart, pos) == kCsvGroupsFollow) {
+        std::vector<int16_t> members(kCsvMemberBuffer, 0);
+        for (int guard = 0; guard < 100000; ++guard) {
+            GroupRecord rec;
+            std::memset(&rec, 0, sizeof rec);
+            clearGroupRec(rec);
+            r = VN_CSVRead_Group(1, rec, status, members.data(), no, 0, g, 0, nullptr, 0, pos, readMode);
+            if (r == kCsvCannotGoOn || status == kCsvStatusNone)
+                break;
+            if (rec.memberCount < 0 || rec.memberCount > kCsvMemberBuffer)
+                std::abort();
+            if (r == 0)
+                (void)VN_writeGroup(rec, 0, rec.memberCount, members.data());
+            if (status == kCsvStatusLast)
+                break;
+        }
+        (void)VN_CSVSkip_Kojin(status, 2, 1, kCsvSkipLimit, pos);
+    }
+    int16_t logged = 0;
+    (void)VN_CSVRead_Close(readMode == 0 ? kCsvEndStopped : kCsvEndNormal, logged);
+    QString log;
+    if (VN_getLogFileName(log) == kVnOk)
+        QFile::remove(log);
+    (void)VN_closeDataBase(1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Logs and settings go to a folder of the harness's own.
+    static const bool ready = [] {
+        qputenv("XDG_DATA_HOME", workDir().filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", workDir().filePath(QStringLiteral("config")).toUtf8());
+        return workDir().isValid();
+    }();
+    if (!ready)
+        std::abort();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    readAll(bytes, 1);
+    readAll(bytes, 0);
+    return 0;
+}

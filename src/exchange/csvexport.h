@@ -1,0 +1,20 @@
+// Writing the open table as a CSV destination file (the menu "データ書き出し" →
+// "CSVﾌｧｸｽ宛先表ﾌｧｲﾙ" and the batch conversion), in registration order or in the reading order
+// of the index tabs, and the dialog that chooses between them.
+#pragma once
+
+#include <QVector>
+#include <cstdint>
+
+// Index numbers in reading order for an export: elements 1..1024, 0 after the last entry.
+extern QVector<int16_t> kojinSortIdx;
+extern QVector<int16_t> groupSortIdx;
+
+// Asks for the file (in a batch run takes batchOutFile) and writes the table; ".csv" is added
+// to a name without any period. The list then shows the first index tab.
+void writeDATA_csv();
+// Fills kojinSortIdx and groupSortIdx with the entries of the index tabs あ … A-Z／数字 in the
+// order the list shows them.
+void makeKanaOrder();
+// The settings dialog "CSV書き出し方法の設定", modally.
+void showCsvWriteSettings();

@@ -1,0 +1,386 @@
+#include "exchange/csvimport.h"
+
+#include "app/globals.h"
+#include "app/startup.h"
+#include "app/textrules.h"
+#include "entry/entrywindows.h"
+#include "exchange/batch.h"
+#include "exchange/frmLogMg.h"
+#include "exchange/frmMsg.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/mainhost.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+QVector<int16_t> existKojinIdx(1, 0);
+QVector<int16_t> existGroupIdx(1, 0);
+int16_t csvKojinAdded = 0;
+int16_t csvGroupAdded = 0;
+
+namespace {
+
+const QString kOpenTitle = QStringLiteral("既存CSVﾌｧｸｽ宛先表ﾌｧｲﾙを開く");
+const QString kCsvFilter = QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*");
+
+bool lastRunFailed = false;
+bool hourglassOn = false;
+
+QWidget* hostWidget()
+{
+    MainHost* host = mainHost();
+    return host ? host->hostWindow() : nullptr;
+}
+
+void repaintMain()
+{
+    if (QWidget* w = hostWidget())
+        w->repaint();
+}
+
+void repaintBatchWindow()
+{
+    if (frmBatchMsg* w = frmBatchMsg::instance())
+        w->repaint();
+}
+
+// Progress after a read: the batch window is repainted, the progress window shows the bytes.
+void showReadProgress(int32_t readPos, int32_t& shownPos, int32_t& fileSize)
+{
+    if (batchMode != 0) {
+        repaintBatchWindow();
+        return;
+    }
+    shownPos = readPos;
+    dispProgress(shownPos, fileSize);
+}
+
+void stopMessage(const QString& text)
+{
+    msgBox(text, vbCritical, getWindowTitle(1));
+}
+
+} // namespace
+
+void setHourglass(bool on)
+{
+    QWidget* w = hostWidget();
+    hourglassOn = on;
+    if (!w)
+        return;
+    if (on)
+        w->setCursor(Qt::WaitCursor);
+    else
+        w->unsetCursor();
+}
+
+bool csvImportHadFailures()
+{
+    return lastRunFailed;
+}
+
+int16_t showImportCorrection(int winNo)
+{
+    const bool wasHourglass = hourglassOn;
+    setHourglass(false);
+    const int16_t result = winNo == 4 ? execKojinForImport(hostWidget()) : execGroupForImport(hostWidget());
+    if (wasHourglass)
+        setHourglass(true);
+    return result;
+}
+
+void readDATA_csv(int16_t selINDEX)
+{
+    MainHost* host = mainHost();
+    lastRunFailed = false;
+    QString path;
+    int32_t fileSize = 0;
+    int32_t shownPos = 0;
+
+    // 1. The file and the confirmation.
+    if (batchMode == 0) {
+        FileDialogRequest request;
+        request.title = kOpenTitle;
+        request.filter = kCsvFilter;
+        request.flags = fdFileMustExist | fdHideReadOnly;
+        path = desktop().openFileDialog(request);
+        if (path.isEmpty())
+            return;
+        QString dir = path;
+        QString name = path;
+        (void)VN_GetFileName(path, dir, name);
+        if (msgBox(QStringLiteral("データ読み込みを開始してもよろしいですか？"), vbExclamation + vbYesNo,
+                   QStringLiteral("ｶﾙﾐｵ - ") + bufferText(name))
+            != vbYes)
+            return;
+        repaintMain();
+        setHourglass(true);
+        fileSize = int32_t(std::min<qint64>(QFileInfo(path).size(), INT32_MAX));
+        shownPos = 0;
+        showProgressWindow(hostWidget());
+        dispProgress(shownPos, fileSize);
+    }
+
+    // 2.-4. The state of the run and what the table holds before it.
+    int16_t kojinAdded = 0;
+    int16_t groupAdded = 0;
+    int16_t endStatus = kCsvEndNormal;
+    int16_t skipReason = 0;
+    int16_t loggedCount = 0;
+    int16_t incidents = 0;
+    bool tableFull = false;
+    int16_t result = 0;
+    int16_t status = 0;
+    int16_t recordNo = 1;
+    int16_t requested = 0;
+    int32_t readPos = 0;
+    int16_t readMode = 0;
+
+    (void)VN_initKojinFlag();
+    (void)VN_readDataCount(kojinCount, groupCount);
+    existKojinIdx.fill(0, std::max<int>(kojinCount, 0) + 1);
+    existGroupIdx.fill(0, std::max<int>(groupCount, 0) + 1);
+    int16_t existKojin = 0;
+    int16_t existGroup = 0;
+    int16_t hits = 0;
+    if (VN_beginSRCH(hits) == 0 && hits > 0) {
+        for (int16_t i = 0; i < hits; ++i) {
+            if (VN_readSrchData(listBuffer) != 0)
+                continue;
+            const int16_t idx = listBuffer.idx;
+            if (idx > 16383) {
+                if (existGroup < existGroupIdx.size())
+                    existGroupIdx[existGroup++] = idx;
+            } else if (existKojin < existKojinIdx.size()) {
+                existKojinIdx[existKojin++] = idx;
+            }
+        }
+    }
+    (void)VN_endSRCH();
+
+    // 5.-6. Open the file.
+    if (batchMode == 1)
+        path = batchInFile;
+    const int16_t opened = VN_CSVRead_Open(path, kCsvDestinationFile, 1, todayYear,
+                                           int16_t((todayMonthDay >> 8) & 0xFF),
+                                           int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
+    if (opened != 0) {
+        batchOK = 0;
+        // The store shows nothing of its own: the reason is told here.
+        msgBox(path + QStringLiteral("\r\n\r\nﾌｧｲﾙを開けません。"), vbCritical, QStringLiteral("ｶﾙﾐｵ"));
+    } else {
+        // 7. The run begins.
+        csvKojinAdded = 0;
+        csvGroupAdded = 0;
+        recordNo = 1;
+        (void)VN_IniInfoGetReadMode(readMode);
+        if (readMode == 0)
+            normalEntry = 0;
+
+        // 8. Individuals.
+        bool toSkip = false;
+        for (;;) {
+            clearKojinRec(kojinRec);
+            result = VN_CSVRead_Kojin(kCsvDestinationFile, kojinRec, status, recordNo, requested,
+                                      existKojin, kojinCount, csvKojinAdded, existKojinIdx.constData(),
+                                      batchMode, readPos, selINDEX, readMode);
+            if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
+                tableFull = true;
+                stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
+                break;
+            }
+            showReadProgress(readPos, shownPos, fileSize);
+            if (result == kCsvCannotGoOn) {
+                endStatus = kCsvEndCannotRead;
+                batchOK = 0;
+                ++incidents;
+                break;
+            }
+            if (status == kCsvStatusNone)
+                break;
+            if (result != kCsvGroupsFollow && kojinCount + kojinAdded > 1023) {
+                stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
+                endStatus = kCsvEndSomeNotRegistered;
+                skipReason = kCsvSkipLimit;
+                repaintMain();
+                ++incidents;
+                toSkip = true;
+                break;
+            }
+            if (result == kCsvCorrectable) {
+                taiwaResult = 0;
+                showImportCorrection(4);
+                setHourglass(true);
+                if (taiwaResult == 1) {
+                    result = 0;
+                } else if (taiwaResult == 2) {
+                    (void)VN_RewriteLogInfoAndOutputMsg();
+                    result = kCsvNoRecord;
+                } else if (taiwaResult == 3) {
+                    endStatus = kCsvEndStopped;
+                    ++incidents;
+                    break;
+                } else {
+                    // Closed without a choice: not registered, so it belongs in the log.
+                    (void)VN_RewriteLogInfoAndOutputMsg();
+                }
+            }
+            if (result == kCsvGroupsFollow) {
+                skipReason = kCsvSkipGroupPart;
+                toSkip = true;
+                break;
+            }
+            if (result == 0) {
+                kojinRec.okonomi = 0;
+                if (host)
+                    host->updateEditFile(1);
+                if (VN_writeKojin(kojinRec, 0, requested) == 0) {
+                    ++csvKojinAdded;
+                    ++kojinAdded;
+                    if (host)
+                        host->flagFileUpdate(1);
+                }
+            } else {
+                endStatus = kCsvEndSomeNotRegistered;
+                ++incidents;
+            }
+            ++recordNo;
+            if (status == kCsvStatusLast)
+                break;
+        }
+
+        // 9. The rest of the individuals passed over, then the groups.
+        if (toSkip) {
+            setHourglass(true);
+            result = VN_CSVSkip_Kojin(status, 1, kCsvDestinationFile, skipReason, readPos);
+            showReadProgress(readPos, shownPos, fileSize);
+            skipReason = 0;
+            if (result == kCsvCannotGoOn) {
+                endStatus = kCsvEndCannotRead;
+                batchOK = 0;
+                ++incidents;
+            } else if (status == kCsvStatusNone) {
+            } else if (result != kCsvGroupsFollow) {
+                endStatus = kCsvEndSomeNotRegistered;
+            } else if (groupCount >= 1024) {
+                stopMessage(QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"));
+            } else {
+                std::vector<int16_t> members(kCsvMemberBuffer, 0);
+                recordNo = 1;
+                bool stopped = false;
+                for (;;) {
+                    clearGroupRec(groupRec);
+                    result = VN_CSVRead_Group(kCsvDestinationFile, groupRec, status, members.data(),
+                                              recordNo, existGroup, groupCount, csvGroupAdded,
+                                              existGroupIdx.constData(), batchMode, readPos, readMode);
+                    showReadProgress(readPos, shownPos, fileSize);
+                    if (result == kCsvCannotGoOn) {
+                        endStatus = kCsvEndCannotRead;
+                        batchOK = 0;
+                        ++incidents;
+                        break;
+                    }
+                    if (status == kCsvStatusNone)
+                        break;
+                    if (groupCount + groupAdded >= 1024) {
+                        stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
+                        skipReason = kCsvSkipLimit;
+                        endStatus = kCsvEndSomeNotRegistered;
+                        repaintMain();
+                        ++incidents;
+                        break;
+                    }
+                    if (result == kCsvCorrectable) {
+                        taiwaResult = 0;
+                        taiwaMembers = QVector<int16_t>(members.begin(), members.end());
+                        showImportCorrection(3);
+                        setHourglass(true);
+                        taiwaMembers.clear();
+                        if (taiwaResult == 1) {
+                            result = 0;
+                        } else if (taiwaResult == 2) {
+                            (void)VN_RewriteLogInfoAndOutputMsg();
+                            result = kCsvNoRecord;
+                        } else if (taiwaResult == 3) {
+                            endStatus = kCsvEndStopped;
+                            ++incidents;
+                            stopped = true;
+                            break;
+                        } else {
+                            (void)VN_RewriteLogInfoAndOutputMsg();
+                        }
+                    }
+                    if (result == 0) {
+                        groupRec.okonomi = 0;
+                        if (host)
+                            host->updateEditFile(1);
+                        if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
+                            ++csvGroupAdded;
+                            ++groupAdded;
+                            if (host)
+                                host->flagFileUpdate(1);
+                        }
+                    } else {
+                        endStatus = kCsvEndSomeNotRegistered;
+                        ++incidents;
+                    }
+                    ++recordNo;
+                    if (status == kCsvStatusLast)
+                        break;
+                }
+                if (!stopped) {
+                    setHourglass(true);
+                    if (skipReason == kCsvSkipLimit) {
+                        result = VN_CSVSkip_Kojin(status, 2, kCsvDestinationFile, kCsvSkipLimit, readPos);
+                        if (batchMode == 0) {
+                            shownPos = readPos;
+                            int32_t total = readPos;
+                            dispProgress(shownPos, total);
+                        }
+                    }
+                }
+            }
+        }
+
+        // 10. The log of the run.
+        (void)VN_CSVRead_Close(endStatus, loggedCount);
+    }
+
+    // 11.-12. The window goes back to normal.
+    setHourglass(false);
+    (void)VN_closeTag();
+    if (batchMode == 0) {
+        unloadProgressWindow();
+        if (host)
+            host->dispTag(currentTagNo, 1);
+    }
+    normalEntry = 1;
+
+    // 13. Stopped by the user.
+    if (endStatus == kCsvEndStopped) {
+        msgBox(QStringLiteral("データ読み込みを中止しました。\r\n個人レコード登録数：") + QString::number(kojinAdded)
+                   + QStringLiteral(" グループレコード登録数：") + QString::number(groupAdded),
+               vbCritical, QStringLiteral("データ読み出し"));
+    }
+
+    // 14. The failure notice.
+    if (!(tableFull || (incidents < 1 && loggedCount < 1) || result == kCsvGroupsFollow)) {
+        lastRunFailed = true;
+        if (batchMode == 1)
+            msgBox(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。"), vbOKOnly, QStringLiteral("ｶﾙﾐｵ"));
+        else
+            showFailureNotice();
+    }
+
+    // 15.
+    clearKojinRec(kojinRec);
+    clearGroupRec(groupRec);
+    existKojinIdx.fill(0, 1);
+    existGroupIdx.fill(0, 1);
+}

@@ -1,0 +1,34 @@
+// Reading a CSV destination file into the open table (the menu "データ読み込み" →
+// "CSVﾌｧｸｽ宛先表ﾌｧｲﾙ", the user-defined read formats, and the batch conversion): record by
+// record through the store, with the table's maxima, the entry windows for interactive
+// correction, the progress window, and at the end the failure notice that leads to the log.
+#pragma once
+
+#include <QVector>
+#include <cstdint>
+
+class QWidget;
+
+// Index numbers registered when the run started (individuals, groups), filled from element 0;
+// emptied when the run ends.
+extern QVector<int16_t> existKojinIdx;
+extern QVector<int16_t> existGroupIdx;
+// Individuals and groups registered by the current (or last) run.
+extern int16_t csvKojinAdded;
+extern int16_t csvGroupAdded;
+
+// Reads a CSV destination file: selINDEX 0 in the standard layout, 1..10 with the user-defined
+// read format of slot selINDEX - 1. Outside a batch run it asks for the file and a
+// confirmation; in a batch run (batchMode 1) it reads batchInFile without any window.
+void readDATA_csv(int16_t selINDEX);
+
+// True when the last run ended with the failure notice (some record was not registered).
+bool csvImportHadFailures();
+
+// Shows the individual (winNo 4, on kojinRec) or group (winNo 3, on groupRec and taiwaMembers)
+// entry window modally for the user to correct an imported record; returns taiwaResult. The
+// one place where the import opens entry windows.
+int16_t showImportCorrection(int winNo);
+
+// The main window's hourglass (on) or its normal pointer (off).
+void setHourglass(bool on);

@@ -1,0 +1,606 @@
+#include "csvlayout.h"
+
+#include "cp932.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <set>
+
+namespace {
+
+const QString kNotSet = QStringLiteral("設定されていません。");
+const QString kBadChar = QStringLiteral("使用できない文字(制御文字)があります。");
+
+struct ColumnName {
+    CsvCol col;
+    const char16_t* name;                       // the name written in a header row
+    std::initializer_list<const char16_t*> aliases;   // other names a header may use
+};
+
+const ColumnName kKojinColumns[] = {
+    {CsvCol::id, u"ID", {u"番号"}},
+    {CsvCol::name, u"名前", {u"氏名", u"宛先名"}},
+    {CsvCol::yomi, u"ふりがな", {u"フリガナ", u"よみ", u"読み", u"よみがな"}},
+    {CsvCol::busho, u"所属", {u"部署"}},
+    {CsvCol::faxNo, u"ﾌｧｸｽ番号", {u"FAX番号", u"ファックス番号", u"FAX"}},
+    {CsvCol::naisen, u"回線種別", {u"回線"}},
+    {CsvCol::telNo, u"電話番号", {u"TEL", u"電話"}},
+    {CsvCol::email, u"E-mail", {u"Eメール", u"メール", u"メールアドレス", u"Email"}},
+    {CsvCol::memo, u"メモ", {u"備考"}},
+    {CsvCol::comMode, u"通信モード", {}},
+    {CsvCol::sendOption, u"送信オプション", {}},
+    {CsvCol::boxNo, u"親展ボックス番号", {u"宛先局のボックス番号", u"ボックス番号"}},
+    {CsvCol::boxPass, u"親展暗証番号", {u"暗証番号"}},
+    {CsvCol::relayId, u"中継局ID", {}},
+    {CsvCol::relayOutput, u"中継局に出力", {}},
+    {CsvCol::dohoList, u"同報宛先短縮番号", {u"同報宛先の短縮番号", u"同報宛先"}},
+    {CsvCol::regDate, u"登録日", {}},
+};
+
+const ColumnName kGroupColumns[] = {
+    {CsvCol::groupId, u"ID", {u"番号"}},
+    {CsvCol::groupName, u"グループ名", {u"名前"}},
+    {CsvCol::groupYomi, u"ふりがな", {u"フリガナ", u"よみ", u"読み", u"よみがな"}},
+    {CsvCol::groupDate, u"登録日", {}},
+    {CsvCol::members, u"メンバー", {u"メンバ", u"メンバーID"}},
+};
+
+using NameTable = QHash<QString, CsvCol>;
+
+template <std::size_t N>
+NameTable makeTable(const ColumnName (&columns)[N])
+{
+    NameTable table;
+    for (const ColumnName& c : columns) {
+        table.insert(csvKey(QString::fromUtf16(c.name)), c.col);
+        for (const char16_t* alias : c.aliases)
+            table.insert(csvKey(QString::fromUtf16(alias)), c.col);
+    }
+    return table;
+}
+
+const NameTable& kojinNames()
+{
+    static const NameTable table = makeTable(kKojinColumns);
+    return table;
+}
+
+const NameTable& groupNames()
+{
+    static const NameTable table = makeTable(kGroupColumns);
+    return table;
+}
+
+// Columns taken from a header row: each known name where it stands, the first of two equal
+// names only.
+CsvLayout headerLayout(const QStringList& fields, const NameTable& names)
+{
+    CsvLayout layout;
+    std::set<CsvCol> seen;
+    for (const QString& f : fields) {
+        CsvCol col = names.value(csvKey(f), CsvCol::none);
+        if (col != CsvCol::none && !seen.insert(col).second)
+            col = CsvCol::none;
+        layout.columns.push_back(col);
+    }
+    // A spreadsheet pads the header with empty cells as wide as its widest row: the last named
+    // column of the group part (the members) takes everything after it.
+    while (!layout.columns.empty() && layout.columns.back() == CsvCol::none
+           && fields.value(qsizetype(layout.columns.size() - 1)).trimmed().isEmpty())
+        layout.columns.pop_back();
+    return layout;
+}
+
+bool has(const CsvLayout& layout, CsvCol col)
+{
+    return std::find(layout.columns.begin(), layout.columns.end(), col) != layout.columns.end();
+}
+
+int byteLen(const QString& text) { return int(toSjis(text).size()); }
+
+bool hasControl(const QString& text, bool lineBreaksAllowed)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (lineBreaksAllowed && (u == '\r' || u == '\n'))
+            continue;
+        if (u < 0x20 || u == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Value of a decimal text of at most maxDigits ASCII digits within [minValue, maxValue];
+// -1 otherwise.
+int numberIn(const QString& text, int maxDigits, int minValue, int maxValue)
+{
+    if (!allDigits(text) || text.size() > maxDigits)
+        return -1;
+    const int v = text.toInt();
+    return v >= minValue && v <= maxValue ? v : -1;
+}
+
+// A choice given by its text or its number; -1 when it is neither.
+int choice(const QString& text, std::initializer_list<const char16_t*> names)
+{
+    const QString key = csvKey(text);
+    int i = 0;
+    for (const char16_t* n : names) {
+        if (key == csvKey(QString::fromUtf16(n)) || key == QString::number(i))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// "2024/04/01", "2024-4-1", "2024.04.01" or "2024年4月1日"; invalid when it is none of them.
+QDate parseDate(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})(?:[/\\-.](\\d{1,2})[/\\-.](\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)$"));
+    const QRegularExpressionMatch m = re.match(csvKey(text));
+    if (!m.hasMatch())
+        return {};
+    const int y = m.captured(1).toInt();
+    const bool slash = !m.captured(2).isEmpty();
+    const int mo = (slash ? m.captured(2) : m.captured(4)).toInt();
+    const int d = (slash ? m.captured(3) : m.captured(5)).toInt();
+    const QDate date(y, mo, d);
+    return date.isValid() && y >= 1900 ? date : QDate();
+}
+
+void setDate(int16_t& year, int16_t& monthDay, const QDate& date)
+{
+    year = int16_t(date.year());
+    monthDay = int16_t(date.month() * 256 + date.day());
+}
+
+// The texts of a row by column. The last column of a layout that takes the rest gets the
+// remaining fields (trailing empty fields dropped) joined by commas.
+std::vector<std::pair<CsvCol, QString>> columnTexts(const QStringList& fields, const CsvLayout& layout)
+{
+    std::vector<std::pair<CsvCol, QString>> out;
+    const std::size_t n = layout.columns.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CsvCol col = layout.columns[i];
+        if (col == CsvCol::none)
+            continue;
+        QString value = fields.value(qsizetype(i));
+        if (layout.lastTakesRest && i + 1 == n) {
+            QStringList rest = fields.mid(qsizetype(i));
+            while (!rest.isEmpty() && rest.last().isEmpty())
+                rest.removeLast();
+            value = rest.join(QLatin1Char(','));
+        }
+        out.emplace_back(col, value);
+    }
+    return out;
+}
+
+// A required or optional text field: checked and stored, or left empty with a fault.
+void takeText(const QString& value, char* field, int maxBytes, CsvCol col, bool required,
+              std::vector<CsvFault>& faults)
+{
+    field[0] = '\0';
+    if (value.isEmpty()) {
+        if (required)
+            faults.push_back({col, kNotSet, true});
+        return;
+    }
+    if (hasControl(value, false)) {
+        faults.push_back({col, kBadChar, required});
+        return;
+    }
+    if (byteLen(value) > maxBytes) {
+        faults.push_back({col, QStringLiteral("%1ﾊﾞｲﾄを超えています。").arg(maxBytes), required});
+        return;
+    }
+    setFieldText(value, field, std::size_t(maxBytes));
+}
+
+// The department: at most two lines of 40 bytes, joined by CR LF whatever line ends the file
+// used inside the quoted field.
+void takeDepartment(QString value, KojinRecord& rec, std::vector<CsvFault>& faults)
+{
+    rec.busho[0] = '\0';
+    if (value.isEmpty())
+        return;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (hasControl(value, true)) {
+        faults.push_back({CsvCol::busho, kBadChar});
+        return;
+    }
+    const QStringList lines = value.split(QLatin1Char('\n'));
+    if (lines.size() > 2) {
+        faults.push_back({CsvCol::busho, QStringLiteral("3行以上あります。2行以内で指定してください。")});
+        return;
+    }
+    for (const QString& l : lines) {
+        if (byteLen(l) > 40) {
+            faults.push_back({CsvCol::busho, QStringLiteral("1行が40ﾊﾞｲﾄを超えています。")});
+            return;
+        }
+    }
+    setFieldText(lines.join(QStringLiteral("\r\n")), rec.busho, 82);
+}
+
+bool legalFaxChar(QChar c)
+{
+    const ushort u = c.unicode();
+    return u >= 32 && u <= 126 && u != '[' && u != ']';
+}
+
+} // namespace
+
+QString csvKey(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    QString key = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    key.removeIf([](QChar c) { return c.isSpace(); });
+    return key;
+}
+
+QString csvColumnName(CsvCol col)
+{
+    for (const ColumnName& c : kKojinColumns)
+        if (c.col == col)
+            return QString::fromUtf16(c.name);
+    for (const ColumnName& c : kGroupColumns)
+        if (c.col == col)
+            return QString::fromUtf16(c.name);
+    return {};
+}
+
+CsvLayout standardKojinLayout()
+{
+    CsvLayout layout;
+    for (const ColumnName& c : kKojinColumns)
+        layout.columns.push_back(c.col);
+    return layout;
+}
+
+CsvLayout standardGroupLayout()
+{
+    CsvLayout layout;
+    for (const ColumnName& c : kGroupColumns)
+        layout.columns.push_back(c.col);
+    layout.lastTakesRest = true;
+    return layout;
+}
+
+QString groupPartMarker()
+{
+    return QStringLiteral("[グループ]");
+}
+
+bool isGroupPartMarker(const QStringList& fields)
+{
+    if (fields.isEmpty() || csvKey(fields.first()) != csvKey(groupPartMarker()))
+        return false;
+    return std::all_of(fields.begin() + 1, fields.end(), [](const QString& f) { return f.trimmed().isEmpty(); });
+}
+
+std::optional<CsvLayout> kojinHeader(const QStringList& fields)
+{
+    CsvLayout layout = headerLayout(fields, kojinNames());
+    if (!has(layout, CsvCol::name) || !has(layout, CsvCol::yomi) || !has(layout, CsvCol::faxNo))
+        return std::nullopt;
+    return layout;
+}
+
+std::optional<CsvLayout> groupHeader(const QStringList& fields)
+{
+    CsvLayout layout = headerLayout(fields, groupNames());
+    if (!has(layout, CsvCol::groupName) || !has(layout, CsvCol::groupYomi))
+        return std::nullopt;
+    layout.lastTakesRest = layout.columns.back() == CsvCol::members;
+    return layout;
+}
+
+CsvLayout formatLayout(const ReadInfo& info)
+{
+    CsvLayout layout;
+    const int count = std::clamp<int>(info.itemCount, 0, 14);
+    std::set<int> seen;
+    for (int i = 0; i < count; ++i) {
+        const int code = info.items[i];
+        if (code < 1 || code > 14 || !seen.insert(code).second)
+            layout.columns.push_back(CsvCol::none);
+        else
+            layout.columns.push_back(CsvCol(code));
+    }
+    if (!has(layout, CsvCol::name) && !has(layout, CsvCol::yomi) && !has(layout, CsvCol::faxNo))
+        return {};
+    // The broadcast destinations stand last and may be spread over the rest of the row, one
+    // entry in each field.
+    layout.lastTakesRest = !layout.columns.empty() && layout.columns.back() == CsvCol::dohoList;
+    return layout;
+}
+
+bool KojinRow::correctableOnly() const
+{
+    return std::all_of(faults.begin(), faults.end(), [](const CsvFault& f) { return f.correctable; });
+}
+
+bool GroupRow::correctableOnly() const
+{
+    return std::all_of(faults.begin(), faults.end(), [](const CsvFault& f) { return f.correctable; });
+}
+
+int16_t checkBroadcastList(const QString& list, int maxCount)
+{
+    if (list.isEmpty())
+        return 0;
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    int count = 0;
+    for (const QString& e : list.split(QLatin1Char(','))) {
+        int16_t code = 0;
+        if (e.size() == 1) {
+            if (!((e[0] >= u'1' && e[0] <= u'9') || e[0] == u'*'))
+                code = -1;
+        } else if (e.size() == 2) {
+            const QChar f = e[0];
+            const QChar s = e[1];
+            if (e == QLatin1String("**")) {
+            } else if (s == u'*') {
+                if (!digit(f))
+                    code = -2;
+            } else if (f == u'#') {
+                if (!(s >= u'1' && s <= u'9'))
+                    code = -2;
+            } else if (!digit(f) || !digit(s)) {
+                code = -3;
+            }
+        } else {
+            code = -4;
+        }
+        if (++count > maxCount)
+            code = -5;
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
+KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QDate& today)
+{
+    KojinRow row;
+    KojinRecord& rec = row.rec;
+    std::memset(&rec, 0, sizeof rec);
+    clearKojinRec(rec);
+    setDate(rec.regYear, rec.regMonthDay, today);
+    auto& faults = row.faults;
+
+    bool sendOptionGiven = false;
+    QString boxNo, boxPass, relayId, dohoList;
+    for (const auto& [col, value] : columnTexts(fields, layout)) {
+        switch (col) {
+        case CsvCol::id: {
+            const QString key = csvKey(value);
+            if (key.isEmpty())
+                break;
+            const int id = numberIn(key, 5, 1, 32767);
+            if (id < 0)
+                faults.push_back({col, QStringLiteral("1～32767の数字で指定してください。")});
+            else
+                row.id = id;
+            break;
+        }
+        case CsvCol::name: takeText(value, rec.name, 40, col, true, faults); break;
+        case CsvCol::yomi: takeText(value, rec.yomi, 80, col, true, faults); break;
+        case CsvCol::busho: takeDepartment(value, rec, faults); break;
+        case CsvCol::faxNo:
+            if (!value.isEmpty() && !std::all_of(value.begin(), value.end(), legalFaxChar)) {
+                rec.faxNo[0] = '\0';
+                faults.push_back({col, QStringLiteral("使用できない文字があります。' [ 'と' ] '以外の半角英数字と記号のみ使用できます。"), true});
+            } else {
+                takeText(value, rec.faxNo, 100, col, true, faults);
+            }
+            break;
+        case CsvCol::telNo: takeText(value, rec.telNo, 32, col, false, faults); break;
+        case CsvCol::email: takeText(value, rec.email, 32, col, false, faults); break;
+        case CsvCol::memo: takeText(value, rec.memo, 64, col, false, faults); break;
+        case CsvCol::naisen: {
+            if (csvKey(value).isEmpty())
+                break;
+            const int v = choice(value, {u"外線", u"内線", u"しない"});
+            if (v < 0)
+                faults.push_back({col, QStringLiteral("「外線」「内線」「しない」のいずれかを指定してください。")});
+            else
+                rec.naisen = uint8_t(v);
+            break;
+        }
+        case CsvCol::comMode: {
+            if (csvKey(value).isEmpty())
+                break;
+            const int v = choice(value, {u"Ｇ３自動", u"Ｇ４自動", u"国際通信"});
+            if (v < 0)
+                faults.push_back({col, QStringLiteral("「Ｇ３自動」「Ｇ４自動」「国際通信」のいずれかを指定してください。")});
+            else
+                rec.comMode = uint8_t(v);
+            break;
+        }
+        case CsvCol::relayOutput: {
+            if (csvKey(value).isEmpty())
+                break;
+            const int v = choice(value, {u"しない", u"する"});
+            if (v < 0)
+                faults.push_back({col, QStringLiteral("「しない」「する」のいずれかを指定してください。")});
+            else
+                rec.relayOutput = uint8_t(v);
+            break;
+        }
+        case CsvCol::sendOption: {
+            if (csvKey(value).isEmpty())
+                break;
+            const int v = choice(value, {u"なし", u"親展送信", u"中継同報"});
+            if (v < 0) {
+                faults.push_back({col, QStringLiteral("「なし」「親展送信」「中継同報」のいずれかを指定してください。")});
+            } else {
+                rec.sendOption = uint8_t(v);
+                sendOptionGiven = true;
+            }
+            break;
+        }
+        case CsvCol::boxNo: boxNo = value; break;
+        case CsvCol::boxPass: boxPass = value; break;
+        case CsvCol::relayId: relayId = value; break;
+        case CsvCol::dohoList: dohoList = value; break;
+        case CsvCol::regDate: {
+            if (csvKey(value).isEmpty())
+                break;
+            const QDate d = parseDate(value);
+            if (!d.isValid())
+                faults.push_back({col, QStringLiteral("日付を 2024/04/01 の形で指定してください。")});
+            else
+                setDate(rec.regYear, rec.regMonthDay, d);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // The confidential box and the relay broadcast, checked as their dialogs check them.
+    const std::size_t before = faults.size();
+    if (!boxNo.isEmpty() && numberIn(boxNo, 3, 1, 200) < 0)
+        faults.push_back({CsvCol::boxNo, QStringLiteral("1～200の数字を指定してください。")});
+    if (!boxPass.isEmpty() && !(allDigits(boxPass) && boxPass.size() == 4))
+        faults.push_back({CsvCol::boxPass, QStringLiteral("4桁の数字を指定してください。")});
+    if (boxNo.isEmpty() && !boxPass.isEmpty())
+        faults.push_back({CsvCol::boxNo, QStringLiteral("暗証番号を指定するときはボックス番号も指定してください。")});
+    if (!relayId.isEmpty() && numberIn(relayId, 2, 1, 99) < 0)
+        faults.push_back({CsvCol::relayId, QStringLiteral("1～99の数字を指定してください。")});
+    if (byteLen(dohoList) > 64 || checkBroadcastList(dohoList, 20) < 0)
+        faults.push_back({CsvCol::dohoList, QStringLiteral("短縮番号(1～99)とグループ(#1～#9)をカンマで区切って20件まで指定してください。")});
+    if (relayId.isEmpty() && dohoList.isEmpty() && rec.relayOutput == 1)
+        faults.push_back({CsvCol::relayOutput, QStringLiteral("中継局IDと同報宛先短縮番号がないときは「する」を指定できません。")});
+    else if (relayId.isEmpty() && !dohoList.isEmpty())
+        faults.push_back({CsvCol::relayId, QStringLiteral("同報宛先短縮番号を指定するときは中継局IDも指定してください。")});
+    else if (!relayId.isEmpty() && dohoList.isEmpty())
+        faults.push_back({CsvCol::dohoList, QStringLiteral("中継局IDを指定するときは同報宛先短縮番号も指定してください。")});
+
+    const bool boxSet = !boxNo.isEmpty() || !boxPass.isEmpty();
+    const bool relaySet = !relayId.isEmpty() || !dohoList.isEmpty() || rec.relayOutput != 0;
+    if (boxSet && relaySet)
+        faults.push_back({CsvCol::none, QStringLiteral("親展送信と中継同報は同時に指定できません。")});
+    else if (sendOptionGiven && rec.sendOption == 1 && relaySet)
+        faults.push_back({CsvCol::sendOption, QStringLiteral("「親展送信」のときは中継同報の項目を指定できません。")});
+    else if (sendOptionGiven && rec.sendOption == 2 && boxSet)
+        faults.push_back({CsvCol::sendOption, QStringLiteral("「中継同報」のときは親展送信の項目を指定できません。")});
+
+    if (faults.size() == before) {
+        setFieldText(boxNo, rec.boxNo, 16);
+        setFieldText(boxPass, rec.boxPass, 16);
+        setFieldText(relayId, rec.relayId, 16);
+        setFieldText(dohoList, rec.dohoList, 64);
+        if (!sendOptionGiven)
+            rec.sendOption = boxSet ? 1 : relaySet ? 2 : 0;
+    } else {
+        rec.relayOutput = 0;
+        rec.sendOption = 0;
+    }
+    return row;
+}
+
+GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QDate& today)
+{
+    GroupRow row;
+    GroupRecord& rec = row.rec;
+    std::memset(&rec, 0, sizeof rec);
+    clearGroupRec(rec);
+    setDate(rec.regYear, rec.regMonthDay, today);
+    auto& faults = row.faults;
+
+    // Members: one ID in each field, or several in one field separated by blanks, commas or
+    // semicolons.
+    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
+    std::set<int> seen;
+    for (const auto& [col, value] : columnTexts(fields, layout)) {
+        switch (col) {
+        case CsvCol::groupName: takeText(value, rec.name, 40, col, true, faults); break;
+        case CsvCol::groupYomi: takeText(value, rec.yomi, 80, col, true, faults); break;
+        case CsvCol::groupDate: {
+            if (csvKey(value).isEmpty())
+                break;
+            const QDate d = parseDate(value);
+            if (!d.isValid())
+                faults.push_back({col, QStringLiteral("日付を 2024/04/01 の形で指定してください。")});
+            else
+                setDate(rec.regYear, rec.regMonthDay, d);
+            break;
+        }
+        case CsvCol::members: {
+            QStringList parts;
+            const QString text = value.normalized(QString::NormalizationForm_KC);
+            qsizetype from = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                if (i == text.size() || isSeparator(text[i])) {
+                    if (i > from)
+                        parts << text.mid(from, i - from);
+                    from = i + 1;
+                }
+            }
+            for (const QString& part : std::as_const(parts)) {
+                const int id = numberIn(part, 5, 1, 32767);
+                if (id < 0) {
+                    faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
+                    continue;
+                }
+                if (seen.insert(id).second)
+                    row.memberIds.push_back(id);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (int(row.memberIds.size()) > kCsvMaxMembers)
+        faults.push_back({CsvCol::members, QStringLiteral("メンバーが%1件を超えています(%2件)。").arg(kCsvMaxMembers).arg(row.memberIds.size())});
+    return row;
+}
+
+QString lineTypeText(int code)
+{
+    static const QString names[] = {QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")};
+    return code >= 0 && code < 3 ? names[code] : QString::number(code);
+}
+
+QString comModeText(int code)
+{
+    static const QString names[] = {QStringLiteral("Ｇ３自動"), QStringLiteral("Ｇ４自動"), QStringLiteral("国際通信")};
+    return code >= 0 && code < 3 ? names[code] : QString::number(code);
+}
+
+QString sendOptionText(int code)
+{
+    static const QString names[] = {QStringLiteral("なし"), QStringLiteral("親展送信"), QStringLiteral("中継同報")};
+    return code >= 0 && code < 3 ? names[code] : QString::number(code);
+}
+
+QString relayOutputText(int code)
+{
+    static const QString names[] = {QStringLiteral("しない"), QStringLiteral("する")};
+    return code >= 0 && code < 2 ? names[code] : QString::number(code);
+}
+
+QString dateText(int16_t year, int16_t monthDay)
+{
+    if (year <= 0)
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg((monthDay >> 8) & 0xFF, 2, 10, QLatin1Char('0'))
+        .arg(monthDay & 0xFF, 2, 10, QLatin1Char('0'));
+}

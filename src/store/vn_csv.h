@@ -1,0 +1,109 @@
+// The VN_ functions of CSV destination files and of the conversion log. docs/csv-formats.md
+// describes the files.
+//
+// Reading is driven record by record by the import: VN_CSVRead_Open, then VN_CSVRead_Kojin
+// until the individual part ends, VN_CSVSkip_Kojin to pass over the rest of a part or to enter
+// the group part, VN_CSVRead_Group for each group, VN_CSVRead_Close. Records that are not
+// registered go into the conversion log of the run, which VN_CSVRead_Close writes.
+//
+// Writing: VN_CSVWrite (registration order) and VN_CSVSortWrite (an order given by the
+// caller) write the whole open table in the standard layout, Shift-JIS with CR LF.
+#pragma once
+
+#include "records.h"
+
+#include <QString>
+#include <cstdint>
+
+// File kinds of VN_CSVRead_Open and the reading calls.
+constexpr int16_t kCsvDestinationFile = 1;
+
+// Results of VN_CSVRead_Kojin, VN_CSVRead_Group and VN_CSVSkip_Kojin besides 0 (a clean
+// record; for a skip: the part was passed over).
+constexpr int16_t kCsvNoRecord = -1;        // nothing was read: the part has ended
+constexpr int16_t kCsvGroupsFollow = 100;   // the individual part has ended, groups follow
+constexpr int16_t kCsvCannotGoOn = 101;     // the file cannot be read further (logged)
+constexpr int16_t kCsvCorrectable = 102;    // faulty, the user may correct it (read mode 0)
+constexpr int16_t kCsvNotRegistered = 103;  // faulty, logged; it is not to be registered
+
+// Read status values besides 0 (more records may follow).
+constexpr int16_t kCsvStatusNone = -1;      // no record was read
+constexpr int16_t kCsvStatusLast = -2;      // the record just read is the last of the file
+
+// Skip reasons of VN_CSVSkip_Kojin.
+constexpr int16_t kCsvSkipGroupPart = 1;    // the individual part ended because groups begin
+constexpr int16_t kCsvSkipLimit = 2;        // a maximum was reached: the rest is passed over
+
+// End status of VN_CSVRead_Close.
+constexpr int16_t kCsvEndNormal = 0;
+constexpr int16_t kCsvEndSomeNotRegistered = 1;
+constexpr int16_t kCsvEndCannotRead = 2;
+constexpr int16_t kCsvEndStopped = 5;
+
+// The member buffer of VN_CSVRead_Group holds this many entries.
+constexpr int kCsvMemberBuffer = 1025;
+
+// Opens the file `path` of kind `fileKind` (1: CSV destination file) for reading. `mode` is
+// reserved (pass 1). The date is the registration date of records that give none.
+// `windowHandle` names the caller's window (0 in a batch run); the store shows nothing.
+// Non-zero when the file does not exist or cannot be opened (kVnCannotRead), or for another
+// file kind (kVnBadArgument). A file that opens but cannot be read as a destination file
+// (binary, too large, no header row) is reported by the first read as 101, with its reason
+// in the log.
+[[nodiscard]] int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode,
+                                      int16_t year, int16_t month, int16_t day,
+                                      quintptr windowHandle);
+
+// Reads the next individual into `rec` (cleared beforehand by the caller). `status` receives
+// -1 when nothing was read, -2 when this was the file's last record, else 0; `requested` the
+// record's ID (0 when it gives none), to be handed to VN_writeKojin; `readPos` the byte offset
+// reached. `selIndex` 0 reads the standard layout, 1..10 the user-defined read format in slot
+// selIndex - 1. With `readMode` 0 and `batchMode` 0, a record whose only faults are in the
+// name, the reading or the fax number is 102 (those fields left empty for the user to type);
+// every other faulty record is 103 and logged. `recordNo`, the counts and `existIdx` (the
+// index numbers registered before the run) are the caller's bookkeeping; the reader does not
+// need them.
+[[nodiscard]] int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status,
+                                       int16_t& recordNo, int16_t& requested,
+                                       int16_t existCount, int16_t kojinCount, int16_t added,
+                                       const int16_t* existIdx, int16_t batchMode,
+                                       int32_t& readPos, int16_t selIndex, int16_t readMode);
+
+// Reads the next group into `rec`; `members` (kCsvMemberBuffer entries) receives the index
+// numbers that the member IDs became in this run, `rec.memberCount` their number. A member
+// ID that names no individual row of the file, or a row that was not registered, makes the
+// group faulty, as do more than 50 members.
+[[nodiscard]] int16_t VN_CSVRead_Group(int16_t sourceKind, GroupRecord& rec, int16_t& status,
+                                       int16_t* members, int16_t& recordNo, int16_t existCount,
+                                       int16_t groupCount, int16_t added,
+                                       const int16_t* existIdx, int16_t batchMode,
+                                       int32_t& readPos, int16_t readMode);
+
+// Passes over the rest of `part` (1 individuals, 2 groups). With reason 2 the record read last
+// and the records passed over are logged as not registered. For part 1 the result is 100 when
+// the group part follows (the next call is VN_CSVRead_Group), 101 when its header row is
+// missing, else 0 with status -1. For part 2 the result is 0 with status -1.
+[[nodiscard]] int16_t VN_CSVSkip_Kojin(int16_t& status, int16_t part, int16_t fileKind,
+                                       int16_t reason, int32_t& readPos);
+
+// The user declined to register the faulty record read last (102): it goes into the log.
+[[nodiscard]] int16_t VN_RewriteLogInfoAndOutputMsg();
+
+// Ends the reading. With end status 5 the record read last is logged as not registered and
+// the log notes where the reading stopped. Writes the log when it holds entries; `loggedCount`
+// receives their number. kVnWriteFailed when the log could not be written.
+[[nodiscard]] int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount);
+
+// The path of the log written by the last run that logged something; kVnNotFound (and an
+// empty path) when no run has written one.
+[[nodiscard]] int16_t VN_getLogFileName(QString& path);
+// The folder that holds the conversion logs (created when missing).
+[[nodiscard]] int16_t VN_getLogFolder(QString& dir);
+
+// Writes the open table to `path` in registration order. kVnNoTable without a table,
+// kVnWriteFailed when the file could not be written (the old file stays whole).
+[[nodiscard]] int16_t VN_CSVWrite(const QString& path);
+// The same in the order given: `kojinIdx` and `groupIdx` hold up to 1024 index numbers each,
+// ended by 0. Registered entries that the lists leave out follow in registration order.
+[[nodiscard]] int16_t VN_CSVSortWrite(const QString& path, const int16_t* kojinIdx,
+                                      const int16_t* groupIdx);
