@@ -50,7 +50,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), s("新規グループ登録"));
         QCOMPARE(openWindowFlags[3], int16_t(1));
-        QCOMPARE(child<QLabel>(w, "lblDate")->text(), s("登録日 2026 年 12 月 13 日"));
+        QCOMPARE(child<QLabel>(w, "lblDate")->text(), getTodayCaption());
         QCOMPARE(child<QLabel>(w, "SSPanel1")->text(), s("まず、グループ名とふりがなを入力してください"));
         QVERIFY(txtGrp(w, 1)->text().isEmpty());
         QVERIFY(txtGrp(w, 2)->text().isEmpty());
@@ -151,7 +151,7 @@ private slots:
         const int16_t g = addGroup(s("営業チーム"), s("えいぎょうちーむ"), {u, ka}, 2);
         frmGroup* w = fx->open(1, g);
         QCOMPARE(w->windowTitle(), s("新規グループ登録"));
-        QCOMPARE(child<QLabel>(w, "lblDate")->text(), s("登録日 2026 年 12 月 13 日"));
+        QCOMPARE(child<QLabel>(w, "lblDate")->text(), getTodayCaption());
         QCOMPARE(txtGrp(w, 1)->text(), s("営業チーム"));
         QVERIFY(txtGrp(w, 2)->text().isEmpty());
         QVERIFY(child<QCheckBox>(w, "chkGrpOKO")->isChecked());
