@@ -48,7 +48,7 @@ void fillFullTable()
             setFieldText(QStringLiteral("1,2,#3,45,6*"), r.dohoList, 64);
             r.relayOutput = 1;
         }
-        VN_writeKojin(r, int16_t(i), -1);
+        (void)VN_writeKojin(r, int16_t(i), -1);
     }
     for (int j = 0; j < kMaxGroup; ++j) {
         GroupRecord g{};
@@ -61,7 +61,7 @@ void fillFullTable()
         for (int m = 0; m < 50; ++m)
             members.push_back(int16_t(1 + (j + m * 20) % kMaxKojin));
         g.memberCount = int16_t(members.size());
-        VN_writeGroup(g, int16_t(kFirstGroupIdx + j), g.memberCount, members.data());
+        (void)VN_writeGroup(g, int16_t(kFirstGroupIdx + j), g.memberCount, members.data());
     }
 }
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     fillFullTable();
     if (VN_CSVWrite(csv) != 0)
         return 1;
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     std::printf("full.csv: %lld bytes (1024 individuals, 1024 groups of 50)\n",
                 static_cast<long long>(QFileInfo(csv).size()));
 

@@ -5,6 +5,7 @@
 #include "app/textrules.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
+#include "scripteddesktop.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 #include "ui/icons.h"
@@ -39,7 +40,7 @@ void fillTable()
         strToField(QStringLiteral("03-%1-%2").arg(1000 + i).arg(9999 - i), r.faxNo);
         strToField(QStringLiteral("第%1営業部\r\n第二課").arg(i % 17), r.busho);
         strToField(QStringLiteral("03-5%1").arg(i, 7, 10, QLatin1Char('0')), r.telNo);
-        VN_writeKojin(r, 0, -1);
+        (void)VN_writeKojin(r, 0, -1);
     }
 }
 
@@ -71,9 +72,9 @@ int main(int argc, char** argv)
     ScriptedDesktop quiet;
     setDesktopBackend(&quiet);
     const QString path = dir.filePath(QStringLiteral("full.mrv"));
-    VN_createDataBase(path);
+    (void)VN_createDataBase(path);
     fillTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("bench"), path};

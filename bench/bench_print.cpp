@@ -113,7 +113,7 @@ void fillTable()
             strToField(QStringLiteral("1,2,3"), r.dohoList);
         }
         r.okonomi = uint8_t(i % 6);
-        VN_writeKojin(r, 0, -1);
+        (void)VN_writeKojin(r, 0, -1);
     }
     for (int g = 1; g <= 1024; ++g) {
         GroupRecord r;
@@ -127,7 +127,7 @@ void fillTable()
         for (int j = 0; j < 50; ++j)
             members[j] = memberOf(g, j);
         r.memberCount = 50;
-        VN_writeGroup(r, 0, 50, members);
+        (void)VN_writeGroup(r, 0, 50, members);
     }
 }
 
@@ -191,11 +191,11 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
 
     const QString table = dir.filePath(QStringLiteral("full.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     QElapsedTimer t;
     t.start();
     fillTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
     std::printf("table of 1024 individuals and 1024 groups of 50 written in %lld ms\n", (long long)t.elapsed());
 
     resetGlobals();
@@ -207,7 +207,7 @@ int main(int argc, char** argv)
     std::printf("pages by the 96-line rule (registration order): %d\n", expected);
 
     for (int order : {0, 1}) {
-        VN_IniInfoSetPrintInfo(int16_t(order));
+        (void)VN_IniInfoSetPrintInfo(int16_t(order));
         const QString keep = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path();
         const QString pdf = keep + QStringLiteral("/full%1.pdf").arg(order);
         QElapsedTimer c;
@@ -236,6 +236,6 @@ int main(int argc, char** argv)
     }
     fileModified = 0;
     delete main;
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     return 0;
 }

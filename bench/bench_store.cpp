@@ -93,53 +93,53 @@ int main(int argc, char** argv)
 
     int16_t fullestTag = 1;
     int16_t fullestCount = 0;
-    VN_openDataBase(path);
+    (void)VN_openDataBase(path);
     for (int16_t tag = 1; tag <= 11; ++tag) {
         int16_t n = 0;
-        VN_openTag(tag);
-        VN_readTagWeightCount(tag, n);
-        VN_closeTag();
+        (void)VN_openTag(tag);
+        (void)VN_readTagWeightCount(tag, n);
+        (void)VN_closeTag();
         if (n > fullestCount) {
             fullestCount = n;
             fullestTag = tag;
         }
     }
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
 
     const double open = medianMs(rounds, [&] {
-        VN_openDataBase(path);
-        VN_closeDataBase(1);
+        (void)VN_openDataBase(path);
+        (void)VN_closeDataBase(1);
     });
-    const double save = medianMs(rounds, [&] { VN_closeDataBase(0); },
-                                 [&] { VN_openDataBase(path); });
-    VN_openDataBase(path);
+    const double save = medianMs(rounds, [&] { (void)VN_closeDataBase(0); },
+                                 [&] { (void)VN_openDataBase(path); });
+    (void)VN_openDataBase(path);
     // The main list: every entry of the tab, and the first member of each group.
     const double listTag = medianMs(rounds, [&] {
         int16_t n = 0;
         IndexList entry{};
         IndexList member{};
         GroupRecord rec{};
-        VN_openTag(fullestTag);
-        VN_readTagWeightCount(fullestTag, n);
+        (void)VN_openTag(fullestTag);
+        (void)VN_readTagWeightCount(fullestTag, n);
         for (int i = 0; i < n; ++i) {
             if (VN_readTagData(entry, fullestTag) == kVnOk && isGroupIdx(entry.idx)
                 && VN_openGroup(entry.idx) == kVnOk) {
                 if (VN_readGroupData(rec) == kVnOk && rec.memberCount > 0)
-                    VN_readGroupMember(member);
-                VN_closeGroup();
+                    (void)VN_readGroupMember(member);
+                (void)VN_closeGroup();
             }
         }
-        VN_closeTag();
+        (void)VN_closeTag();
     });
     const double scan = medianMs(rounds, [&] {
         int16_t n = 0;
         IndexList entry{};
-        VN_beginSRCH(n);
+        (void)VN_beginSRCH(n);
         for (int i = 0; i < n; ++i)
-            VN_readSrchData(entry);
-        VN_endSRCH();
+            (void)VN_readSrchData(entry);
+        (void)VN_endSRCH();
     });
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
 
     const QByteArray data(bytes, 'x');
     const QString plainPath = dir.filePath(QStringLiteral("plain.bin"));

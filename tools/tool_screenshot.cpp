@@ -1,6 +1,7 @@
 // Shows the main window on a sample table and saves a picture of it:
 //   tool_screenshot out.png [tab]
 //   tool_screenshot out.png about      (the About box instead)
+//   tool_screenshot out.png narrow     (after the first item column's border was dragged left)
 // Run it under xvfb-run to see the window as a desktop shows it. Settings and the table live
 // in a temporary folder.
 #include "app/globals.h"
@@ -8,10 +9,13 @@
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
 #include "store/vn.h"
+#include "ui/flexgrid.h"
 #include "ui/fonts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,9 +30,9 @@ int main(int argc, char** argv)
     const int tab = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillOfficeTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};
@@ -48,6 +52,24 @@ int main(int argc, char** argv)
         });
         main.findChild<QAction*>(QStringLiteral("mnuH(2)"))->trigger();
         return 0;
+    }
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("narrow")) {
+        // The border at the right of column 1 is pressed on the header, dragged 80 pixels to
+        // the left and let go, as a hand does it.
+        QTimer::singleShot(500, [&] {
+            FlexGrid* grid = main.grid();
+            QWidget* header = grid->horizontalHeader()->viewport();
+            const QHeaderView* h = grid->horizontalHeader();
+            const QPoint from(h->sectionViewportPosition(1) + h->sectionSize(1) - 1, h->height() / 2);
+            auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+                QMouseEvent e(type, at, header->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+                QApplication::sendEvent(header, &e);
+            };
+            send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+            for (int dx = 20; dx <= 80; dx += 20)
+                send(QEvent::MouseMove, from - QPoint(dx, 0), Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, from - QPoint(80, 0), Qt::NoButton);
+        });
     }
     QTimer::singleShot(800, [&] {
         main.grab().save(out);

@@ -3,6 +3,7 @@
 // The window corrects the sample group "全支店" (or, with "import", stands as the interactive
 // import shows it). Run it under xvfb-run to see the window as a desktop shows it.
 #include "app/globals.h"
+#include "entry/entrywindows.h"
 #include "entry/frmGroup.h"
 #include "mainwin/frmMain.h"
 #include "sampletable.h"
@@ -24,9 +25,9 @@ int main(int argc, char** argv)
     const bool import = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("import");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillOfficeTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};
@@ -41,21 +42,25 @@ int main(int argc, char** argv)
         for (int i = 0; i < count && group == 0; ++i)
             if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
                 group = e.idx;
-    VN_endSRCH();
+    (void)VN_endSRCH();
 
-    frmGroup* window = nullptr;
     if (import) {
-        normalEntry = 0;
         clearGroupRec(groupRec);
         strToField(QStringLiteral("取込グループ"), groupRec.name);
         groupRec.memberCount = 3;
         taiwaMembers = {1, 2, 3};
-        window = new frmGroup();
-    } else {
-        main.grpFormLoad(2, group);
-        window = frmGroup::instance();
+        // The import shows the window modal: the picture is taken while it waits.
+        QTimer::singleShot(800, [&] {
+            if (frmGroup* window = frmGroup::instance()) {
+                window->grab().save(out);
+                window->close();
+            }
+        });
+        execGroupForImport(&main);
+        return 0;
     }
-    window->show();
+    main.grpFormLoad(2, group);
+    frmGroup* window = frmGroup::instance();
     QTimer::singleShot(800, [&] {
         window->grab().save(out);
         app.quit();

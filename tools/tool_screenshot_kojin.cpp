@@ -1,13 +1,18 @@
 // Shows the individual entry window correcting an entry of the sample table and saves a
-// picture of it:  tool_screenshot_kojin out.png
+// picture of it:  tool_screenshot_kojin out.png [pbox|doho]
+// With pbox or doho the confidential box or the relay broadcast dialog is shown over it and
+// pictured instead.
 #include "app/globals.h"
+#include "entry/frmDoho.h"
 #include "entry/frmKojin.h"
+#include "entry/frmPbox.h"
 #include "mainwin/frmMain.h"
 #include "sampletable.h"
 #include "store/vn.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,18 +25,27 @@ int main(int argc, char** argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kojin.png");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillOfficeTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};
     frmMain main;
     main.formLoad();
     main.kjnFormLoad(2, 5);
+    const QString dialog = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTimer::singleShot(800, [&] {
-        if (frmKojin* k = frmKojin::instance())
-            k->grab().save(out);
+        frmKojin* k = frmKojin::instance();
+        QWidget* shown = k;
+        if (k && (dialog == QLatin1String("pbox") || dialog == QLatin1String("doho"))) {
+            const QString button = dialog == QLatin1String("pbox") ? QStringLiteral("cmdPBOX") : QStringLiteral("cmdDoho");
+            k->findChild<QPushButton*>(button)->click();
+            shown = dialog == QLatin1String("pbox") ? static_cast<QWidget*>(frmPbox::instance())
+                                                    : static_cast<QWidget*>(frmDoho::instance());
+        }
+        if (shown)
+            shown->grab().save(out);
         app.quit();
     });
     return app.exec();

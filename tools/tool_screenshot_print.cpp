@@ -43,7 +43,7 @@ void fillSampleTable()
     strToField(QStringLiteral("4567"), r.boxPass);
     r.sendOption = 1;
     r.okonomi = 2;
-    VN_writeKojin(r, 0, -1);
+    (void)VN_writeKojin(r, 0, -1);
     strToField(QStringLiteral("大阪支店"), r.name);
     strToField(QStringLiteral("おおさかしてん"), r.yomi);
     strToField(QStringLiteral("関西営業部"), r.busho);
@@ -54,7 +54,7 @@ void fillSampleTable()
     r.naisen = 1;
     strToField(QStringLiteral("12"), r.relayId);
     strToField(QStringLiteral("1,5,12,G3"), r.dohoList);
-    VN_writeKojin(r, 0, -1);
+    (void)VN_writeKojin(r, 0, -1);
     QVector<int16_t> all;
     for (int16_t i = 1; i <= 14; ++i)
         all << i;
@@ -73,9 +73,9 @@ int main(int argc, char** argv)
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("print.pdf");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
-    VN_createDataBase(table);
+    (void)VN_createDataBase(table);
     fillSampleTable();
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio"), table};

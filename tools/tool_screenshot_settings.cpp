@@ -37,9 +37,9 @@ void storeSamples()
     const ReadInfo formats[] = {format(QStringLiteral("住所録"), {3, 2, 5, 8}),
                                 format(QStringLiteral("支店一覧 & 取引先"), {1, 2, 3, 4, 5, 6, 10, 11}),
                                 format(QStringLiteral("-"), {2, 3, 5, 12, 13, 14})};
-    VN_IniInfoSetReadInfoNum(3);
+    (void)VN_IniInfoSetReadInfoNum(3);
     for (int16_t i = 0; i < 3; ++i)
-        VN_IniInfoSetReadInfo(i, formats[i]);
+        (void)VN_IniInfoSetReadInfo(i, formats[i]);
 
     DefaultInfo d;
     std::memset(&d, 0, sizeof d);
@@ -52,7 +52,7 @@ void storeSamples()
     setFieldText(QStringLiteral("03-1234-0000"), d.telNo, 32);
     setFieldText(QStringLiteral("12"), d.relayId, 16);
     setFieldText(QStringLiteral("1,2,#3"), d.dohoList, 64);
-    VN_IniInfoSetDefaultInfo(d);
+    (void)VN_IniInfoSetDefaultInfo(d);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("dispitem");
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : which + QStringLiteral(".png");
 
-    VN_ReadFaxFileInfo();
+    (void)VN_ReadFaxFileInfo();
     storeSamples();
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("karumio")};

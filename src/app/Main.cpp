@@ -1,21 +1,15 @@
 #include "app/Main.h"
 
-#include "app/globals.h"
 #include "app/startup.h"
-#include "exchange/batch.h"
-#include "mainwin/frmMain.h"
-#include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -46,7 +40,7 @@ QString lockFilePath()
 
 } // namespace
 
-int Main(int argc, char** argv)
+int Main(int argc, char** argv, int (*program)())
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -83,54 +77,5 @@ int Main(int argc, char** argv)
 
     commandLine = line;
     programPath = QCoreApplication::applicationFilePath();
-    return runProgram();
-}
-
-int runProgram()
-{
-    batchMode = 0;
-    normalEntry = 1;
-    int16_t kind = 0;
-    int16_t showMsg = 0;
-    const int16_t r = parseCommandLine(kind, showMsg);
-    if (r < 0)
-        return 1;
-
-    fileState = 0;
-    fileModified = 0;
-    currentTagNo = 0;
-    clipInfo.clipMode = 0;
-    for (int16_t& f : openWindowFlags)
-        f = 0;
-    fillCodeTables();
-    const QDate today = QDate::currentDate();
-    todayYear = int16_t(today.year());
-    todayMonthDay = int16_t(today.month() * 256 + today.day());
-    VN_ReadFaxFileInfo();
-
-    if (r == 0) {
-        batchMode = 1;
-        auto main = std::make_unique<frmMain>();
-        main->formLoad();
-        std::unique_ptr<frmBatchMsg> message;
-        // Without a display nothing is shown: the messages go to standard error.
-        if (showMsg == 1 && !RealDesktop::messagesToStderr()) {
-            message = std::make_unique<frmBatchMsg>();
-            message->show();
-        }
-        const int exitCode = batchConvert(kind);
-        message.reset();
-        if (clipInfo.clipMode == 7)
-            main->updateEditFile(1);
-        main->currentFileClose(13);
-        main->setProperty("closingFromCode", true);
-        main->close();
-        return exitCode;
-    }
-
-    auto* main = new frmMain();
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->formLoad();
-    main->makeSortList();
-    return QApplication::exec();
+    return program();
 }

@@ -99,10 +99,10 @@ int16_t checkBatchFiles()
     const QString inPath = bufferText(cmdArgs.value(1));
     QString outDir = cmdArgs.value(2);
     QString outName = cmdArgs.value(2);
-    VN_GetFileName(outPath, outDir, outName);
+    (void)VN_GetFileName(outPath, outDir, outName);   // splitting a text cannot fail
     QString inDir = cmdArgs.value(1);
     QString inName = cmdArgs.value(1);
-    VN_GetFileName(inPath, inDir, inName);
+    (void)VN_GetFileName(inPath, inDir, inName);
     outDir = bufferText(outDir);
     outName = bufferText(outName);
     inDir = bufferText(inDir);

@@ -2,27 +2,16 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
-#include "ui/desktop.h"
 #include "ui/fieldrules.h"
-#include "ui/fonts.h"
-#include "ui/placement.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
-
-frmDoho* current = nullptr;
-
-const QString kCaption = QStringLiteral("中継同報指定");
 
 bool isDigit(QChar c)
 {
@@ -53,37 +42,18 @@ int16_t shortCutEntryCode(const QString& e)
 } // namespace
 
 frmDoho::frmDoho(QWidget* over)
-    : QDialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TransmissionDialog(over, 7, QStringLiteral("frmDoho"), QStringLiteral("中継同報指定"))
 {
-    current = this;
-    openWindowFlags[7] = 1;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmDoho"));
-    setWindowTitle(kCaption);
-    setFont(gothicFont(9));
     createControls();
 
     txtDoho[1]->setText(fieldToStr(kojinRec.relayId));
     txtDoho[2]->setText(fieldToStr(kojinRec.dohoList));
-    cboDoho->addItem(QStringLiteral("しない"));
-    cboDoho->addItem(QStringLiteral("する"));
     cboDoho->setCurrentIndex(kojinRec.relayOutput == 1 ? 1 : 0);
-
-    setFixedSize(sizeHint());
-    centreOver(this, over);
-}
-
-frmDoho::~frmDoho()
-{
-    if (current == this) {
-        current = nullptr;
-        openWindowFlags[7] = 0;
-    }
 }
 
 frmDoho* frmDoho::instance()
 {
-    return current;
+    return qobject_cast<frmDoho*>(openDialog(7));
 }
 
 void frmDoho::createControls()
@@ -98,16 +68,17 @@ void frmDoho::createControls()
         lblDoho[i] = new QLabel(captions[i], fraDoho);
         lblDoho[i]->setObjectName(QStringLiteral("lblDoho(%1)").arg(i));
     }
-    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int i = 1; i <= 2; ++i) {
         txtDoho[i] = new QLineEdit(fraDoho);
         txtDoho[i]->setObjectName(QStringLiteral("txtDoho(%1)").arg(i));
         FieldRules::install(txtDoho[i], maxLen[i], FieldRules::Limit::BeforeTyping, false);
     }
-    txtDoho[1]->setFixedWidth(charWidth * (maxLen[1] + 4) + 8);
-    txtDoho[2]->setFixedWidth(charWidth * maxLen[2] + 12);
+    txtDoho[1]->setFixedWidth(charWidth() * (maxLen[1] + 4) + 8);
+    txtDoho[2]->setFixedWidth(charWidth() * maxLen[2] + 12);
     cboDoho = new QComboBox(fraDoho);
     cboDoho->setObjectName(QStringLiteral("cboDoho"));
+    cboDoho->addItem(QStringLiteral("しない"));
+    cboDoho->addItem(QStringLiteral("する"));
     FieldRules::installEnterMovesOn(cboDoho);
 
     auto* grid = new QGridLayout(fraDoho);
@@ -120,32 +91,10 @@ void frmDoho::createControls()
     grid->addWidget(txtDoho[2], 4, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCAN = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCAN->setObjectName(QStringLiteral("cmdCAN"));
-    cmdSTD = new QPushButton(QStringLiteral("標準に戻す"), this);
-    cmdSTD->setObjectName(QStringLiteral("cmdSTD"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdOK, cmdCAN, cmdSTD}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraDoho);
-    layout->addLayout(buttons);
-
+    finish(fraDoho);
     setTabOrder(txtDoho[1], cboDoho);
     setTabOrder(cboDoho, txtDoho[2]);
     setTabOrder(txtDoho[2], cmdOK);
-    setTabOrder(cmdOK, cmdCAN);
-    setTabOrder(cmdCAN, cmdSTD);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmDoho::cmdOK_Click);
-    connect(cmdCAN, &QPushButton::clicked, this, &frmDoho::cmdCAN_Click);
-    connect(cmdSTD, &QPushButton::clicked, this, &frmDoho::cmdSTD_Click);
 }
 
 int16_t frmDoho::chkDohoShortCut(const QString& A, int maxCount)
@@ -196,38 +145,28 @@ void frmDoho::cmdOK_Click()
         discard();
         return;
     }
-    QString text;
-    QWidget* focus = txtDoho[2];
     switch (code) {
     case 1:
-        text = QStringLiteral("[中継局ＩＤ]に誤りがあります。");
-        focus = txtDoho[1];
-        break;
+        refuse(QStringLiteral("[中継局ＩＤ]に誤りがあります。"), txtDoho[1]);
+        return;
     case 2:
-        text = QStringLiteral("[同報宛先の短縮番号]に誤りがあります。");
-        break;
+        refuse(QStringLiteral("[同報宛先の短縮番号]に誤りがあります。"), txtDoho[2]);
+        return;
     case 3:
-        text = QStringLiteral("既に親展送信が指定されています。");
-        focus = cmdCAN;
-        break;
+        refuse(QStringLiteral("既に親展送信が指定されています。"), cmdCAN);
+        return;
     case 4:
-        text = QStringLiteral("[中継局 ID]あるいは[同報宛先の短縮番号]を空白の状態で")
-            + QStringLiteral("\r\n") + QStringLiteral("[中継局に出力]を[する]に指定することはできません。");
-        break;
+        refuse(QStringLiteral("[中継局 ID]あるいは[同報宛先の短縮番号]を空白の状態で") + QStringLiteral("\r\n")
+                   + QStringLiteral("[中継局に出力]を[する]に指定することはできません。"),
+               txtDoho[2]);
+        return;
     case 5:
-        text = QStringLiteral("[中継局 ID]を指定してください。");
-        break;
+        refuse(QStringLiteral("[中継局 ID]を指定してください。"), txtDoho[2]);
+        return;
     default:
-        text = QStringLiteral("[同報宛先の短縮番号]を指定してください。");
-        break;
+        refuse(QStringLiteral("[同報宛先の短縮番号]を指定してください。"), txtDoho[2]);
+        return;
     }
-    msgBox(text + QStringLiteral("\r\n"), vbCritical, windowTitle());
-    focus->setFocus();
-}
-
-void frmDoho::cmdCAN_Click()
-{
-    discard();
 }
 
 void frmDoho::cmdSTD_Click()
@@ -236,25 +175,4 @@ void frmDoho::cmdSTD_Click()
     txtDoho[2]->clear();
     cboDoho->setCurrentIndex(0);
     txtDoho[1]->setFocus();
-}
-
-void frmDoho::discard()
-{
-    // closeEvent clears the open flag, however the dialog closes.
-    close();
-}
-
-void frmDoho::closeEvent(QCloseEvent* event)
-{
-    if (current == this) {
-        current = nullptr;
-        openWindowFlags[7] = 0;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmDoho::keyPressEvent(QKeyEvent* event)
-{
-    if (!handleFixedDialogKey(this, event))
-        QDialog::keyPressEvent(event);
 }

@@ -4,23 +4,22 @@
 // created and writes them back into kojinRec on OK.
 #pragma once
 
-#include <QDialog>
+#include "entry/transmissiondialog.h"
+
 #include <cstdint>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class frmDoho : public QDialog {
+class frmDoho : public TransmissionDialog {
     Q_OBJECT
 
 public:
     // Creates the dialog from kojinRec, centred over `over` (the individual window), and sets
     // openWindowFlags(7). Shown by the caller.
     explicit frmDoho(QWidget* over);
-    ~frmDoho() override;
 
     // The open dialog, or nullptr.
     static frmDoho* instance();
@@ -32,26 +31,19 @@ public:
     static int16_t chkDohoShortCut(const QString& A, int maxCount);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void cmdOK_Click() override;
+    void cmdSTD_Click() override;
 
 private:
     void createControls();
     // 0 when the values may be stored; 1 bad station ID, 2 bad list, 3 a confidential box is
     // set in kojinRec, 4 output on without ID and list, 5 list without ID, 6 ID without list.
     int16_t checkDoho() const;
-    void cmdOK_Click();
-    void cmdCAN_Click();
-    void cmdSTD_Click();
-    void discard();
 
     QGroupBox* fraDoho = nullptr;
     QLabel* lblDoho[5] = {};
     QLineEdit* txtDoho[3] = {};
     QComboBox* cboDoho = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCAN = nullptr;
-    QPushButton* cmdSTD = nullptr;
 
     const int maxLen[3] = {0, 2, 60};
 };

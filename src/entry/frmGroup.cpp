@@ -1,30 +1,30 @@
+// The group entry window's frame: opening in its modes, the controls, the name, reading and
+// favorites, the buttons and the closing. The member list and its grid are in
+// frmGroup_members.cpp, the member grid's edit commands in frmGroup_edit.cpp.
 #include "entry/frmGroup.h"
 
 #include "app/globals.h"
+#include "app/groupmembers.h"
 #include "app/sortedlist.h"
 #include "app/textrules.h"
-#include "mainwin/frmMain.h"
+#include "entry/edithost.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/gridselection.h"
 #include "ui/placement.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -33,7 +33,6 @@ namespace {
 
 frmGroup* current = nullptr;
 
-constexpr int kMaxMembers = 50;
 constexpr int kGridDataRows = 9;       // member rows the grid shows at once
 constexpr int kColWidths[4] = {1200, 1200, 2600, 1};
 
@@ -44,55 +43,28 @@ const QString kTaiwaButtonLines = QStringLiteral(
     "\r\n「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。"
     "\r\n「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。");
 
-// A number as the program writes it in messages: one leading blank for the sign.
-QString signedText(int n)
-{
-    return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n);
-}
-
-bool isListOrSearchState(int state)
-{
-    switch (state) {
-    case 10: case 13: case 14: case 15: case 40: case 43: case 45:
-        return true;
-    default:
-        return state >= 50 && state <= 58;
-    }
-}
-
 void place(QWidget* w, int x, int y, int width, int height)
 {
     w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
-void markMember(int16_t idx, uint8_t mark)
-{
-    if (idx >= 1 && idx <= kMaxKojin)
-        markList[markIndexOf(idx)] = mark;
 }
 
 } // namespace
 
 // ---- Opening --------------------------------------------------------------------------------
 
-frmGroup::frmGroup()
-    : QDialog(frmMain::instance())
+frmGroup::frmGroup(EditHost* host, QWidget* parent)
+    : QDialog(parent),
+      host(host)
 {
     current = this;
+    setMemberTarget(this);
     // A modal window of the import lives on its caller's stack.
     if (normalEntry != 0)
         setAttribute(Qt::WA_DeleteOnClose);
     setFont(gothicFont(9));
 
-    memDeleted = false;
-    ignoreClick = false;
-    gridMouseDown = false;
     openWindowFlags[3] = 1;
-    memberList.clear();
-    dispList.clear();
-    delMemList.clear();
     addMemList.clear();
-    memberCount = 0;
     grpMembersChanged = 0;
 
     createControls();
@@ -110,7 +82,7 @@ frmGroup::frmGroup()
     dispGroup(grpIdxNo);
     if (normalEntry == 0)
         disableForImport();
-    if (grpMemberCount > kMaxMembers) {
+    if (grpMemberCount > kMaxGroupMembers) {
         show();
         showMemberExcess();
     }
@@ -125,6 +97,8 @@ frmGroup::~frmGroup()
         openWindowFlags[3] = 0;
     if (current == this)
         current = nullptr;
+    if (memberTarget() == this)
+        setMemberTarget(nullptr);
 }
 
 frmGroup* frmGroup::instance()
@@ -207,9 +181,18 @@ void frmGroup::createControls()
         grdGrp->setGeometry(twipsToPixels(120), twipsToPixels(2640), columnsPx + frame + scrollBar,
                             rowPx * (kGridDataRows + 1) + frame);
     }
-    grdGrp->viewport()->installEventFilter(this);
-    grdGrp->horizontalHeader()->viewport()->installEventFilter(this);
-    grdGrp->installEventFilter(this);
+    GridSelection::Options rules;
+    rules.indexColumn = 3;
+    rules.fillColumn = 2;
+    rules.belowLastRow = GridSelection::BelowLastRow::Nothing;
+    selection = new GridSelection(grdGrp, rules);
+    connect(selection, &GridSelection::pressed, this, &frmGroup::onGridPressed);
+    connect(selection, &GridSelection::selectionChanged, this, &frmGroup::setGrpSelection);
+    connect(selection, &GridSelection::popupRequested, this, [this](const QPoint& at) { mnuGRP->popup(at); });
+    connect(selection, &GridSelection::columnBytesChanged, this, [this] {
+        updateColBytes();
+        dispGroup(grpIdxNo);
+    });
 
     const int buttonTop = twipsToPixels(2640) + grdGrp->height() + twipsToPixels(240);
     auto makeButton = [this](const QString& name) {
@@ -295,10 +278,11 @@ void frmGroup::setUpGrid()
     const QString heads[4] = {QStringLiteral(" 名前"), QStringLiteral(" ﾌｧｸｽ番号"), QStringLiteral(" 所属"),
                               QString()};
     for (int c = 0; c < 4; ++c) {
-        grdGrp->setColWidthTwips(c, kColWidths[c]);
+        selection->setColumnTwips(c, kColWidths[c]);
         grdGrp->setTextMatrix(0, c, heads[c]);
     }
     visibleRows = kGridDataRows + 1;
+    selection->setVisibleRows(visibleRows);
     grdGrp->setRows(visibleRows);
     // The cells are cut to these widths from the first listing on.
     updateColBytes();
@@ -306,40 +290,24 @@ void frmGroup::setUpGrid()
 
 void frmGroup::updateColBytes()
 {
+    selection->recordColumnBytes();
     for (int c = 0; c < 4; ++c)
-        grpColBytes[c] = grdGrp->colWidthTwips(c) / 93;
+        grpColBytes[c] = selection->recordedBytes(c);
 }
 
 void frmGroup::loadMembers()
 {
     if (normalEntry == 0) {
-        memberCount = std::max<int>(0, groupRec.memberCount);
-        memberList.fill(0, memberCount);
-        for (int i = 0; i < memberCount; ++i) {
-            if (i < taiwaMembers.size() && VN_readGroupMemberOnTaiwa(listBuffer, taiwaMembers[i]) == 0)
-                memberList[i] = listBuffer.idx;
-        }
+        members.loadImported(groupRec.memberCount, taiwaMembers);
         grpFromSel = 0;
         grpIdxNo = 0;
         grpLoadMode = 3;
     }
-    if (grpIdxNo != 0) {
-        if (VN_openGroup(grpIdxNo) == 0 && VN_readGroupData(groupRec) == 0) {
-            memberCount = std::max<int>(0, groupRec.memberCount);
-            memberList.fill(0, memberCount);
-            for (int i = 0; i < memberCount; ++i) {
-                if (VN_readGroupMember(listBuffer) == 0)
-                    memberList[i] = listBuffer.idx;
-            }
-        }
-        VN_closeGroup();
-    }
+    // A group that cannot be read opens without members.
+    if (grpIdxNo != 0)
+        (void)members.loadStored(grpIdxNo, groupRec);
     if (grpFromSel > 0) {
-        memberList.clear();
-        for (int16_t idx : std::as_const(selIdxList))
-            if (idx > 0)
-                memberList.push_back(idx);
-        memberCount = int(memberList.size());
+        members.loadSelection(selIdxList);
         grpFromSel = 0;
     }
 }
@@ -405,9 +373,7 @@ void frmGroup::disableForImport()
 
 void frmGroup::showMemberExcess()
 {
-    msgBox(QStringLiteral("グループのメンバー数が上限を超えています\r\n") + signedText(grpMemberCount - kMaxMembers)
-               + QStringLiteral("件メンバーを削除してください"),
-           vbSystemModal + vbExclamation, windowTitle());
+    msgBox(memberExcessMessage(grpMemberCount - kMaxGroupMembers), vbSystemModal + vbExclamation, windowTitle());
 }
 
 // ---- Name, reading and favorites ----------------------------------------------------------
@@ -448,7 +414,7 @@ bool frmGroup::findSameGroup(const QString& name, const QString& yomi)
             }
         }
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -524,63 +490,52 @@ void frmGroup::cmdGrpOK_Click()
     trimTexts();
     if (checkGroupInput() != 0)
         return;
-    VN_readDataCount(kojinCount, groupCount);
+    (void)VN_readDataCount(kojinCount, groupCount);
     if (groupCount >= 1025) {
         showErrMsg(3, QStringLiteral("グループデータ数が最大件数まで登録されています。\r\n\r\nこのデータは登録できません！"));
         return;
     }
-    if (grpMemberCount >= kMaxMembers + 1) {
+    if (grpMemberCount >= kMaxGroupMembers + 1) {
         showMemberExcess();
         return;
     }
 
-    frmMain* main = frmMain::instance();
     bool keepDate = false;
     if (grpIdxNo != 0) {
         bool readOk = true;
         if (VN_openGroup(grpIdxNo) == 0) {
             readOk = VN_readGroupData(groupRecSaved) == 0;
-            VN_closeGroup();
+            (void)VN_closeGroup();
         }
         keepDate = readOk && grpMembersChanged == 0 && IsEqualGroup();
     }
-    if (main)
-        main->updateEditFile(1);
+    host->commitPendingEdit();
     if (!keepDate) {
         groupRec.regYear = todayYear;
         groupRec.regMonthDay = todayMonthDay;
     }
 
     const int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
-    const int16_t result = VN_writeGroup(groupRec, index, memberRows, dispList.constData());
+    const int16_t result = VN_writeGroup(groupRec, index, memberRows, members.shown().constData());
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {
-        if (main) {
-            main->flagFileUpdate(1);
-            main->dispTag(currentTagNo, 0);
-        }
+        host->tableChanged();
+        host->listAgain();
         lastEntrySaved = -1;
-        if (main && openWindowFlags[2] == 1)
-            main->refreshSearchWindow();
     }
 
     if (editCommand == 14) {
         prevMainState = mainState;
         mainState = 9;
-        if (main)
-            main->ClipMenu(mainState);
+        host->editStateChanged(mainState);
     }
     prevMainState = 9;
     mainState = 9;
-    if (main)
-        main->ClipMenu(9);
+    // State 9 leaves Undo and Paste of the list off.
+    host->editStateChanged(9);
 
     closeWindow();
-    if (main) {
-        main->mnuE(0)->setEnabled(false);
-        main->mnuE(3)->setEnabled(false);
-    }
 }
 
 void frmGroup::cmdGrpCan_Click()
@@ -590,8 +545,7 @@ void frmGroup::cmdGrpCan_Click()
     } else {
         if (editCommand == 13) {
             editCommand = mainState;
-            if (frmMain* main = frmMain::instance())
-                main->ClipMenu(mainState);
+            host->editStateChanged(mainState);
         } else if (editCommand < 11 || editCommand > 15) {
             prevMainState = 29;
             mainState = 29;
@@ -642,750 +596,16 @@ void frmGroup::onClosing()
     openWindowFlags[3] = 0;
     if (current == this)
         current = nullptr;
-    if (frmMain* main = frmMain::instance())
-        main->mnuR(1)->setEnabled(true);
-}
-
-// ---- Member list ----------------------------------------------------------------------------
-
-void frmGroup::dispGroup(int16_t)
-{
-    // The members shown: the member list and the waiting additions, less the entries being
-    // taken out unless delGrpMem has already struck them. Each member once.
-    QVector<int16_t> shown;
-    auto consider = [&](int16_t idx) {
-        if (idx <= 0 || shown.contains(idx))
-            return;
-        if (!memDeleted && delMemList.contains(idx))
-            return;
-        shown.push_back(idx);
-    };
-    for (int i = 0; i < memberCount && i < memberList.size(); ++i)
-        consider(memberList[i]);
-    for (int16_t idx : std::as_const(addMemList))
-        consider(idx);
-
-    SortedList sorted;
-    struct Texts { QString name, fax, busho; };
-    QVector<Texts> texts;
-    for (int16_t idx : std::as_const(shown)) {
-        KojinRecord rec = {};
-        if (VN_readKojin(rec, idx) != 0)
-            continue;
-        const QString yomi = fieldToStr(rec.yomi);
-        const QString name = fieldToStr(rec.name);
-        const QString fax = fieldToStr(rec.faxNo);
-        const QString busho = fieldToStr(rec.busho);
-        sorted.add({yomi, name, fax, busho}, idx, QString::number(texts.size()));
-        texts.push_back({name, fax, busho});
-    }
-    sorted.sort();
-
-    const int n = int(sorted.size());
-    grdGrp->setRows(1);
-    grdGrp->setRows(std::max(visibleRows, n + 1));
-    dispList.clear();
-    for (int r = 1; r <= n; ++r) {
-        const Texts& t = texts[sorted.line(r - 1).toInt()];
-        const int16_t idx = sorted.idx(r - 1);
-        grdGrp->setTextMatrix(r, 0, t.name.left(getFitLength(t.name, grpColBytes[0])));
-        grdGrp->setTextMatrix(r, 1, t.fax.left(getFitLength(t.fax, grpColBytes[1])));
-        grdGrp->setTextMatrix(r, 2, t.busho.left(getFitLength(t.busho, grpColBytes[2])));
-        grdGrp->setTextMatrix(r, 3, QString::number(idx));
-        dispList.push_back(idx);
-    }
-    memberRows = int16_t(n);
-    grpMemberCount = int16_t(n);
-    sorted.clear();
-    setGrpSelection(false, 1, 1);
-}
-
-void frmGroup::addGrpMem()
-{
-    grpMembersChanged = 1;
-    if (addMemList.isEmpty())
-        return;
-    memberList.resize(memberCount);
-    memberList += addMemList;
-    memberCount = int(memberList.size());
-    cmdGrpDel->setEnabled(false);
-    addMemList.clear();
-}
-
-void frmGroup::delGrpMem()
-{
-    grpMembersChanged = 1;
-    const qsizetype k = delMemList.size();
-    if (k == 0)
-        return;
-    if (memberCount + addMemList.size() < k) {
-        memberList.clear();
-        memberCount = 0;
-        return;
-    }
-    QVector<int16_t> kept;
-    for (int i = 0; i < memberCount && i < memberList.size(); ++i) {
-        const int16_t idx = memberList[i];
-        if (idx > 0 && !delMemList.contains(idx))
-            kept.push_back(idx);
-    }
-    for (int16_t& idx : addMemList)
-        if (delMemList.contains(idx))
-            idx = 0;
-    memberList = kept;
-    memberCount = int(kept.size());
-    memDeleted = true;
-}
-
-int16_t frmGroup::checkGroup(int16_t, int16_t gChk) const
-{
-    for (int i = 0; i < memberRows && i < dispList.size(); ++i)
-        if (dispList[i] == gChk)
-            return -1;
-    return 0;
-}
-
-// ---- Member grid: selection --------------------------------------------------------------------
-
-int frmGroup::rowHeight() const
-{
-    return std::max(1, grdGrp->rowHeightTwips());
-}
-
-int16_t frmGroup::getGrpSelCount() const
-{
-    if (grdGrp->highlight() && grdGrp->rowSel() >= grdGrp->row())
-        return int16_t(grdGrp->rowSel() - grdGrp->row() + 1);
-    return 0;
-}
-
-void frmGroup::setGrpSelection(bool on, int from, int to)
-{
-    grdGrp->setCurrentCell(grdGrp->row(), 3);
-    if (on) {
-        // Whole rows from..to; the current cell stays in the index column.
-        grdGrp->setSelection(from, 3, to, 0);
-        grdGrp->setHighlight(true);
-        cmdGrpDel->setEnabled(true);
-        setGrpMenu(mainState);
-    } else {
-        grdGrp->setHighlight(false);
-        cmdGrpDel->setEnabled(false);
-    }
-}
-
-void frmGroup::clearGrpSelection()
-{
-    grdGrp->setHighlight(false);
-    grdGrp->setSelection(1, 3, grpMemberCount, 0);
-}
-
-void frmGroup::dragGrpSelection(int y)
-{
-    if (memberRows <= 0 || mouseDownY == 0)
-        return;
-    const int h = rowHeight();
-    if (visibleRows - 1 < memberRows && y != mouseDownY) {
-        const int top = grdGrp->topRow();
-        if (y < 2 * h) {
-            if (top > 1)
-                grdGrp->setTopRow(top - 1);
-        } else if (y > h * visibleRows - 1) {
-            // Down until the last member is the bottom row of the grid.
-            if (top <= memberRows - visibleRows + 1)
-                grdGrp->setTopRow(top + 1);
-        }
-    }
-    int from = anchorRow;
-    int to = y / h + grdGrp->topRow() - 1;
-    bool on = true;
-    if ((from > memberRows && to > memberRows) || (mouseDownY < h && y < h)) {
-        on = false;
-    } else if (y < h) {
-        to = std::min<int>(anchorRow, memberRows);
-        from = 1;
-    } else if (to < from) {
-        std::swap(from, to);
-        to = std::min<int>(to, memberRows);
-    } else {
-        to = std::min<int>(to, memberRows);
-    }
-    setGrpSelection(on, from, to);
-}
-
-void frmGroup::onGridMousePress(QMouseEvent* e, int y, bool onHeader)
-{
-    if (e->button() == Qt::LeftButton) {
-        setGrpMenu(mainState);
-        gridMouseDown = true;
-        ignoreClick = grdGrp->col() == 3;
-        if (isListOrSearchState(mainState)) {
-            prevMainState = mainState;
-            mainState = 29;
-            setGrpMenu(29);
-        }
-        if (memberRows > 0) {
-            mouseDownY = y;
-            bool highlight = false;
-            if (y < rowHeight()) {
-                anchorRow = grdGrp->topRow();
-            } else if (!onHeader && grdGrp->row() >= 1 && grdGrp->row() <= memberRows) {
-                anchorRow = grdGrp->row();
-                highlight = true;
-            } else {
-                // Below the last member: the anchor lies below it too, so that a click there
-                // selects nothing and a drag upwards selects up to the last member.
-                anchorRow = memberRows + 1;
-            }
-            setGrpSelection(highlight, anchorRow, anchorRow);
-            if (!onHeader)
-                grdGrp->setFocus(Qt::MouseFocusReason);
-        } else {
-            cmdGrpOK->setFocus(Qt::MouseFocusReason);
-        }
-        return;
-    }
-
-    if (isListOrSearchState(mainState)) {
-        clearGrpSelection();
-        prevMainState = mainState;
-        mainState = 29;
-        setGrpMenu(29);
-    } else {
-        if (mainState == 11 || mainState == 41)
-            mnuG_[0]->setEnabled(false);
-        const int s = getGrpSelCount();
-        if (s == 1)
-            setGrpMenu(mainState);
-        else if (s > 1)
-            setGrpMenu(100);
-    }
-    if (!ignoreClick)
-        mnuGRP->popup(e->globalPosition().toPoint());
-    mouseDownY = 0;
-    if (gridMouseDown)
-        grdGrp->setCurrentCell(grdGrp->row(), 3);
-}
-
-void frmGroup::onGridMouseMove(int y)
-{
-    dragGrpSelection(y);
-    if (ignoreClick)
-        grdGrp->viewport()->update();
-}
-
-void frmGroup::onGridMouseRelease(QMouseEvent* e, int y)
-{
-    if (e->button() == Qt::LeftButton) {
-        gridMouseDown = false;
-        ignoreClick = false;
-    } else if (ignoreClick) {
-        return;
-    }
-    // Column 2 takes the rest of the grid's width.
-    const int vp = grdGrp->viewport()->width();
-    const int firstTwo = grdGrp->columnWidth(0) + grdGrp->columnWidth(1);
-    if (vp > firstTwo)
-        grdGrp->setColumnWidth(2, vp - firstTwo - grdGrp->columnWidth(3));
-    bool changed = false;
-    for (int c = 0; c < 4; ++c) {
-        const int bytes = grdGrp->colWidthTwips(c) / 93;
-        if (bytes != grpColBytes[c]) {
-            grpColBytes[c] = bytes;
-            changed = true;
-        }
-    }
-    dragGrpSelection(y);
-    if (changed)
-        dispGroup(grpIdxNo);
-    mouseDownY = 0;
-}
-
-bool frmGroup::onGridKeyPress(QKeyEvent* e)
-{
-    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
-    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter:
-        beep();
-        return true;
-    default:
-        return false;
-    }
+    if (memberTarget() == this)
+        setMemberTarget(nullptr);
+    if (host)   // none during an import
+        host->entryWindowClosed(3);
 }
 
 bool frmGroup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (grdGrp && watched == grdGrp->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            const QPoint p = e->position().toPoint();
-            if (e->button() == Qt::LeftButton) {
-                // A press on a data cell makes it the current cell.
-                int r = 0, c = 0;
-                if (grdGrp->cellAt(p, r, c) && c < 3)
-                    grdGrp->setCurrentCell(r, c);
-            }
-            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-                onGridMousePress(e, grdGrp->gridYFromViewport(p), false);
-            return true;
-        }
-        case QEvent::MouseMove:
-            onGridMouseMove(grdGrp->gridYFromViewport(static_cast<QMouseEvent*>(event)->position().toPoint()));
-            return true;
-        case QEvent::MouseButtonRelease: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            onGridMouseRelease(e, grdGrp->gridYFromViewport(e->position().toPoint()));
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-    if (grdGrp && watched == grdGrp->horizontalHeader()->viewport()) {
-        // The header keeps its own handling, so that column borders can be dragged.
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-                onGridMousePress(e, grdGrp->gridYFromHeader(e->position().toPoint()), true);
-            break;
-        }
-        case QEvent::MouseMove:
-            onGridMouseMove(grdGrp->gridYFromHeader(static_cast<QMouseEvent*>(event)->position().toPoint()));
-            break;
-        case QEvent::MouseButtonRelease: {
-            // A dragged column border has its new width already: the header resizes live.
-            auto* e = static_cast<QMouseEvent*>(event);
-            onGridMouseRelease(e, grdGrp->gridYFromHeader(e->position().toPoint()));
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-    if (grdGrp && watched == grdGrp && event->type() == QEvent::KeyPress)
-        return onGridKeyPress(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::KeyPress && normalEntry != 0
         && (watched == txtGrp_[1] || watched == txtGrp_[2]))
         updateHint();
     return QDialog::eventFilter(watched, event);
-}
-
-// ---- Member grid: menu enabling -----------------------------------------------------------------
-
-void frmGroup::setGrpMenu(int16_t code)
-{
-    QAction* undo = mnuG_[0];
-    QAction* cut = mnuG_[1];
-    QAction* copy = mnuG_[2];
-    QAction* paste = mnuG_[3];
-    QAction* all = mnuG_[5];
-    QAction* del = mnuG_[7];
-    for (QAction* a : {undo, cut, all, copy, del, paste})
-        a->setEnabled(true);
-    cmdGrpDel->setEnabled(true);
-    const int s = getGrpSelCount();
-
-    switch (code) {
-    case 9: case 30: case 131:
-        undo->setEnabled(false);
-        paste->setEnabled(false);
-        break;
-    case 35:
-        paste->setEnabled(false);
-        break;
-    case 29:
-        if (mainState != 12 && mainState != 41)
-            paste->setEnabled(false);
-        undo->setEnabled(false);
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        del->setEnabled(false);
-        if (s == 0)
-            cmdGrpDel->setEnabled(false);
-        break;
-    case 34:
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        paste->setEnabled(false);
-        if (s > 1)
-            all->setEnabled(false);
-        break;
-    case 100:
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        paste->setEnabled(false);
-        undo->setEnabled(false);
-        if (mainState == 32 || mainState == 31) {
-            undo->setEnabled(true);
-            paste->setEnabled(true);
-        } else if (mainState == 34 || mainState == 35) {
-            undo->setEnabled(true);
-        }
-        if (mainState == 34)
-            all->setEnabled(false);
-        break;
-    default:
-        break;
-    }
-
-    if (s == 1) {
-        del->setEnabled(true);
-        cmdGrpDel->setEnabled(true);
-        cut->setEnabled(true);
-        copy->setEnabled(true);
-        if (mainState == 34)
-            undo->setEnabled(false);
-    } else if (s > 1) {
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-    } else {
-        cut->setEnabled(false);
-        copy->setEnabled(false);
-        del->setEnabled(false);
-        cmdGrpDel->setEnabled(false);
-    }
-
-    if (prevMainState == 131 && mainState != 31) {
-        undo->setEnabled(false);
-        paste->setEnabled(false);
-    }
-    if (grpMemberCount <= 1)
-        all->setEnabled(false);
-    if (mainState == 33) {
-        if (prevMainState == 31 || prevMainState == 11 || prevMainState == 41) {
-            undo->setEnabled(false);
-            paste->setEnabled(false);
-        } else if (prevMainState == 12) {
-            paste->setEnabled(false);
-        }
-    }
-    if (isListOrSearchState(mainState)) {
-        undo->setEnabled(false);
-        paste->setEnabled(false);
-    }
-    if (mainState == 12 || mainState == 41) {
-        undo->setEnabled(false);
-        paste->setEnabled(true);
-    }
-}
-
-// ---- Member grid: commands ----------------------------------------------------------------------
-
-void frmGroup::mnuG_Click(int index)
-{
-    switch (index) {
-    case 0:
-        editCommand = 30;
-        groupUndo(1);
-        break;
-    case 1:
-        editCommand = 31;
-        removeGrpMembers(0);
-        if (mainState == 31)
-            setGrpMenu(31);
-        break;
-    case 2:
-        copyMembers();
-        break;
-    case 3:
-        pasteMembers();
-        break;
-    case 5:
-        selectAllMembers();
-        break;
-    case 7:
-        editCommand = 35;
-        removeGrpMembers(0);
-        break;
-    default:
-        break;
-    }
-}
-
-void frmGroup::copyMembers()
-{
-    const int n = getGrpSelCount();
-    if (n == 0) {
-        showErrMsg(3, QStringLiteral("範囲が選択されていません。"));
-        return;
-    }
-    editCommand = 32;
-    clipInfo.clipGrpIdx = grpIdxNo;
-    clipInfo.clipCount = int16_t(n);
-    clipInfo.clipIdxCopy.fill(0, n);
-    clearMarks(0);
-    const int start = grdGrp->selStartRow();
-    for (int i = 0; i < n; ++i) {
-        const int row = start + i;
-        if (row >= 1 && row <= dispList.size())
-            markMember(dispList[row - 1], 51);
-    }
-    markKind = 0;
-    setGrpSelection(false, 1, 1);
-    if (frmMain* main = frmMain::instance())
-        main->mnuE(3)->setEnabled(true);
-    prevMainState = mainState;
-    mainState = 32;
-    setGrpMenu(32);
-}
-
-void frmGroup::pasteMembers()
-{
-    if (mainState == 32)
-        return;
-    if (mainState == 12 || mainState == 41) {
-        const int excess = grpMemberCount + editSelCount - kMaxMembers;
-        if (excess > 0) {
-            showErrMsg(3, QStringLiteral("グループのメンバー数が上限(") + signedText(kMaxMembers)
-                              + QStringLiteral(")を\r\n") + signedText(excess)
-                              + QStringLiteral("件超えるため登録できません。"));
-            return;
-        }
-        editCommand = 33;
-    } else {
-        if (clipInfo.clipCount <= 0)
-            return;
-        if (mainState != 11 && mainState != 41)
-            editCommand = 33;
-    }
-    groupUndo(1);
-}
-
-void frmGroup::selectAllMembers()
-{
-    if (memberRows <= 0)
-        return;
-    editCommand = 34;
-    prevMainState = mainState;
-    mainState = 34;
-    setGrpSelection(true, 1, memberRows);
-    setGrpMenu(34);
-}
-
-void frmGroup::removeGrpMembers(int keep)
-{
-    const int n = getGrpSelCount();
-    grpMembersChanged = 1;
-    const bool undoingPaste = editCommand == 30;
-    if (n == 0 && !undoingPaste) {
-        showErrMsg(3, QStringLiteral("削除データが選択されていません。"));
-        return;
-    }
-    if (n > 1) {
-        const int answer = msgBox(
-            QStringLiteral("複数の宛先情報を削除すると\r\n元に戻すことができません。\r\n削除しますか"),
-            vbOKCancel + vbExclamation, windowTitle());
-        if (answer == vbCancel)
-            return;
-    }
-
-    // The undo of a paste takes out exactly the members that the paste added; otherwise the
-    // selected rows go.
-    const int start = grdGrp->selStartRow();
-    const int r = undoingPaste ? int(pastedMembers.size()) : grdGrp->selEndRow() - start + 1;
-    clipInfo.clipMode = 7;
-    clipInfo.clipSource = 3;
-    clipInfo.clipGrpIdx = grpIdxNo;
-    clipInfo.clipDelCount = int16_t(r);
-    clipInfo.clipCount = int16_t(r);
-    clipInfo.clipIdxList.fill(0, r);
-    clipInfo.clipIdxCopy.fill(0, r);
-    delMemList.fill(0, r);
-    if (!undoingPaste) {
-        clearMarks(0);
-        markKind = 0;
-    }
-    for (int i = 0; i < r; ++i) {
-        int16_t idx = 0;
-        if (undoingPaste) {
-            idx = pastedMembers[i];
-        } else {
-            const int row = start + i;
-            if (row >= 1 && row <= dispList.size())
-                idx = dispList[row - 1];
-        }
-        clipInfo.clipIdxList[i] = idx;
-        clipInfo.clipIdxCopy[i] = idx;
-        delMemList[i] = idx;
-        markMember(idx, 70);
-    }
-    if (undoingPaste)
-        pastedMembers.clear();
-
-    if (frmMain* main = frmMain::instance())
-        main->updateEditFile(1);
-    dispGroup(grpIdxNo);
-
-    prevMainState = mainState;
-    mainState = (n > 1 && editCommand == 35) ? 131 : editCommand;
-    if (keep != 1)
-        delMemList.clear();
-    setGrpMenu(mainState);
-}
-
-int16_t frmGroup::chkClipForGroups(int16_t count)
-{
-    for (int i = 0; i < count && i < clipInfo.clipIdxList.size(); ++i) {
-        if (isGroupIdx(clipInfo.clipIdxList[i])) {
-            showErrMsg(3, QStringLiteral("グループ宛先を他のグループの\r\nメンバーには登録できません。\r\n"
-                                         "もう一度、登録するメンバーを\r\n選択して登録してください"));
-            return -1;
-        }
-    }
-    return 0;
-}
-
-void frmGroup::undoRemoval()
-{
-    const int16_t keptMode = clipInfo.clipMode;
-    const int16_t keptCommand = editCommand;
-    if (clipInfo.clipCount < 1)
-        return;
-    editCommand = 33;
-    frmMain* main = frmMain::instance();
-    if (main)
-        main->updateEditFile(1);
-    const int n = clipInfo.clipCount;
-    const QVector<int16_t> removed = clipInfo.clipIdxCopy;
-    clipInfo.clipMode = 3;
-    clipInfo.clipSource = 3;
-    clipInfo.clipGrpIdx = grpIdxNo;
-    clipInfo.clipDelCount = int16_t(n);
-    clipInfo.clipIdxList.fill(0, n);
-    addMemList.fill(0, n);
-    for (int i = 0; i < n; ++i) {
-        if (i < removed.size() && isGroupIdx(removed[i])) {
-            showErrMsg(3, QStringLiteral("グループメンバーにグループデータは指定できません。"));
-            addMemList.clear();
-            clipInfo.clipMode = keptMode;
-            editCommand = keptCommand;
-            return;
-        }
-        const int16_t idx = getMarkedIdx(markKind, i + 1);
-        clipInfo.clipIdxList[i] = idx;
-        addMemList[i] = idx;
-    }
-    // The members come back into the member list at once, so that a later registration from
-    // the main window cannot drop them from addMemList.
-    addGrpMem();
-    dispGroup(grpIdxNo);
-    prevMainState = mainState;
-    mainState = 33;
-    setGrpMenu(33);
-
-    clipInfo.clipMode = keptMode;
-    editCommand = keptCommand;
-    prevMainState = mainState;
-    mainState = keptCommand;
-    setGrpMenu(mainState);
-}
-
-bool frmGroup::pasteFromMainWindow()
-{
-    const int16_t keptMode = clipInfo.clipMode;
-    const int16_t keptCommand = editCommand;
-    clipInfo.clipMode = 3;
-    if (clipInfo.clipCount < 1) {
-        clipInfo.clipMode = keptMode;
-        return false;
-    }
-    editCommand = 33;
-    auto restore = [&] {
-        clipInfo.clipMode = keptMode;
-        editCommand = keptCommand;
-    };
-    if (chkClipForGroups(editSelCount) != 0) {
-        restore();
-        prevMainState = 29;
-        mainState = 29;
-        return false;
-    }
-    clipInfo.clipMode = 3;
-    clipInfo.clipSource = 3;
-    clipInfo.clipGrpIdx = grpIdxNo;
-    const int n = clipInfo.clipCount;
-    clipInfo.clipDelCount = int16_t(n);
-    clipInfo.clipIdxList.fill(0, n);
-    addMemList.fill(0, n);
-    int placed = 0;
-    int skipped = 0;
-    for (int i = 0; i < n; ++i) {
-        const int16_t idx = getMarkedIdx(markKind, i + 1);
-        if (isGroupIdx(idx)) {
-            showErrMsg(3, QStringLiteral("グループメンバーにグループデータは指定できません。"));
-            addMemList.clear();
-            restore();
-            return false;
-        }
-        if (checkGroup(grpIdxNo, idx) == -1) {
-            ++skipped;
-            continue;
-        }
-        clipInfo.clipIdxList[placed] = idx;
-        addMemList[placed] = idx;
-        ++placed;
-    }
-    clipInfo.clipCount = int16_t(n - skipped);
-    clipInfo.clipDelCount = clipInfo.clipCount;
-    if (placed == 0) {
-        addMemList.clear();
-        restore();
-        prevMainState = 29;
-        mainState = 29;
-        return false;
-    }
-    addMemList.resize(placed);
-    pastedMembers = addMemList;
-    addGrpMem();
-    dispGroup(grpIdxNo);
-    prevMainState = mainState;
-    mainState = 33;
-    setGrpMenu(33);
-    restore();
-    if (prevMainState != 12)
-        clearMarks(2);
-    return true;
-}
-
-void frmGroup::groupUndo(int16_t)
-{
-    switch (mainState) {
-    case 35:
-    case 31:
-        undoRemoval();
-        break;
-    case 32:
-        prevMainState = 32;
-        mainState = 30;
-        break;
-    case 33:
-        prevMainState = 33;
-        mainState = 30;
-        removeGrpMembers(1);
-        break;
-    case 34:
-        clearGrpSelection();
-        cmdGrpDel->setEnabled(false);
-        prevMainState = mainState;
-        mainState = 30;
-        setGrpMenu(30);
-        break;
-    case 11:
-    case 41:
-        showErrMsg(3, QStringLiteral("宛先表画面で切り抜いたレコードの貼り付けはできません。"));
-        return;
-    case 12:
-        pasteFromMainWindow();
-        return;
-    default:
-        break;
-    }
-    clearMarks(2);
 }

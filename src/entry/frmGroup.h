@@ -1,30 +1,34 @@
 // The group entry window: registers or corrects a group with its members, which are taken
 // from the main list or the search results; its member grid has its own edit commands. During
-// a CSV import in interactive mode it is shown modal to complete a group record.
+// a CSV import in interactive mode it is shown modal to complete a group record. Its
+// implementation is split by concern: frmGroup.cpp (opening, controls, texts, buttons,
+// closing), frmGroup_members.cpp (the member list, its grid and the menu enabling) and
+// frmGroup_edit.cpp (the member grid's edit commands).
 #pragma once
+
+#include "app/groupmembers.h"
+#include "entry/membertarget.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVector>
 #include <cstdint>
 
+class EditHost;
 class FlexGrid;
+class GridSelection;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMouseEvent;
 class QPushButton;
 
-class frmGroup : public QDialog {
+class frmGroup : public QDialog, public MemberTarget {
     Q_OBJECT
 
 public:
-    // Opens from grpLoadMode / grpIdxNo / grpFromSel (normal use), or from groupRec and
-    // taiwaMembers (interactive import, normalEntry = 0).
-    frmGroup();
     ~frmGroup() override;
 
     // The open group window, or nullptr.
@@ -44,14 +48,27 @@ public:
     bool IsEqualGroup() const;
 
     // The members shown, in the order of the grid rows.
-    const QVector<int16_t>& shownMembers() const { return dispList; }
+    const QVector<int16_t>& shownMembers() const { return members.shown(); }
     // Enables the popup entries and cmdGrpDel for a state code (also used by the tests).
     void setGrpMenu(int16_t code);
+
+    // ---- MemberTarget: what the main window and the search window do to the members ----
+    bool containsMember(int16_t idx) const override;
+    void addMembers(const QVector<int16_t>& idx) override;
+    void commitAdditions() override { addGrpMem(); }
+    void removeMembers() override { delGrpMem(); }
 
 public slots:
     void reject() override;
 
 protected:
+    // Created only by entrywindows.cpp: from grpLoadMode / grpIdxNo / grpFromSel in normal
+    // use, telling `host` what it changed; from groupRec and taiwaMembers in the interactive
+    // import (normalEntry = 0, no host).
+    frmGroup(EditHost* host, QWidget* parent);
+    friend frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
+    friend int16_t execGroupForImport(QWidget* over);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,12 +110,10 @@ private:
     int16_t getGrpSelCount() const;
     void setGrpSelection(bool on, int from, int to);
     void clearGrpSelection();
-    void dragGrpSelection(int y);
-    void onGridMousePress(QMouseEvent* e, int y, bool onHeader);
-    void onGridMouseMove(int y);
-    void onGridMouseRelease(QMouseEvent* e, int y);
-    bool onGridKeyPress(QKeyEvent* e);
-    int rowHeight() const;
+    // A button went down in the member grid (its selection unit reports it).
+    void onGridPressed(Qt::MouseButton button);
+
+    EditHost* host = nullptr;          // nullptr during an import
 
     // ---- controls ----
     QLabel* lblDate = nullptr;
@@ -110,6 +125,7 @@ private:
     QLabel* SSPanel1 = nullptr;
     QLabel* lblMember = nullptr;
     FlexGrid* grdGrp = nullptr;
+    GridSelection* selection = nullptr;
     QPushButton* cmdGrpOK = nullptr;
     QPushButton* cmdGrpCan = nullptr;
     QPushButton* cmdGrpDel = nullptr;
@@ -118,22 +134,12 @@ private:
     QAction* mnuG_[8] = {};
 
     // ---- window state ----
-    QVector<int16_t> memberList;       // index numbers of the members (entries 0 stand for none)
-    int memberCount = 0;
-    QVector<int16_t> delMemList;       // members being taken out
-    bool memDeleted = false;           // delGrpMem already struck delMemList from memberList
-    QVector<int16_t> dispList;         // members in the order of the grid rows
+    GroupMembers members;              // the member list and the members shown
     int16_t memberRows = 0;
-    QVector<int16_t> pastedMembers;    // the members that the last paste added
     QString loadName;
     QString loadYomi;
 
-    // mouse state of the member grid
-    int visibleRows = 0;
-    int mouseDownY = 0;
-    int anchorRow = 0;
-    bool gridMouseDown = false;
-    bool ignoreClick = false;
+    int visibleRows = 0;               // rows of the member grid when it opened
 
     bool leaving = false;              // the window is closing from its own code
     bool closed = false;               // the closing steps ran

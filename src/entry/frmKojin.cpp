@@ -2,42 +2,33 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/edithost.h"
 #include "entry/frmDoho.h"
 #include "entry/frmPbox.h"
-#include "mainwin/frmMain.h"
 #include "store/cp932.h"
 #include "store/vn.h"
+#include "ui/deptedit.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
-#include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/placement.h"
+#include "ui/twips.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
 
 frmKojin* current = nullptr;
-
-constexpr int kDeptLineBytes = 40;
-constexpr int kDeptBytes = 80;      // both lines without the CR LF
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -53,126 +44,19 @@ const QString kTaiwaTail = QStringLiteral(
     "「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。");
 
 
-// Splits a text into characters (a surrogate pair stays together).
-QStringList characters(const QString& text)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < text.size();) {
-        const int units = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        out << text.mid(i, units);
-        i += units;
-    }
-    return out;
-}
-
-// The department as the record stores it (lines joined by CR LF) and as the text box holds it.
-QString deptStored(const QString& boxText)
-{
-    QString s = boxText;
-    s.replace(QLatin1Char('\n'), kCrLf);
-    return s;
-}
-
-QString deptInBox(const QString& stored)
-{
-    QString s = stored;
-    s.replace(kCrLf, QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
-
 // A list index from a stored byte; a value the list does not have shows its first item.
 void setListIndex(QComboBox* box, int value)
 {
     box->setCurrentIndex(value >= 0 && value < box->count() ? value : 0);
 }
 
-frmMain* mainWindow()
-{
-    return frmMain::instance();
-}
-
 } // namespace
-
-// ---- Department rules ----------------------------------------------------------------------
-
-int frmKojin::deptLine2Start(const QString& text)
-{
-    const int brk = int(text.indexOf(QLatin1Char('\r'))) + 1;
-    const int line2 = brk != 0 ? brk + 2 : getWrapPos(text, kDeptLineBytes);
-    return line2 != 0 ? line2 - 1 : -1;
-}
-
-frmKojin::DeptKey frmKojin::deptKeyRule(const QString& text, int caret, const QString& ch)
-{
-    // brk and line2 are 1-based character positions, 0 for none; caret is 0-based.
-    const int brk = int(text.indexOf(QLatin1Char('\r'))) + 1;
-    const int line2 = brk != 0 ? brk + 2 : getWrapPos(text, kDeptLineBytes);
-    const bool onLine1 = line2 != 0 ? caret < line2 - 1
-                                    : getTextWidth(text.left(caret)) <= kDeptLineBytes;
-
-    if (ch == QStringLiteral("\r")) {
-        if (!onLine1)
-            return DeptKey::MoveOn;
-        if (brk != 0 || line2 != 0)
-            return DeptKey::ToLine2;
-        return DeptKey::InsertBreak;
-    }
-
-    const int dbl = getCharCode(ch) < 0 ? 1 : 0;
-    auto refusedIf = [](bool refused) { return refused ? DeptKey::Refuse : DeptKey::Pass; };
-    if (brk != 0) {
-        if (onLine1)
-            return refusedIf(getTextWidth(text.left(brk - 1)) + 1 + dbl > kDeptLineBytes
-                             || getByteLen(text) + 1 + dbl > 82);
-        return refusedIf(getTextWidth(text.mid(line2 - 1)) + 1 + dbl > kDeptLineBytes);
-    }
-    if (onLine1 || line2 == 0)
-        return refusedIf(getByteLen(text) + 1 + dbl > kDeptBytes);
-    return refusedIf(getTextWidth(text.mid(line2 - 1)) + 1 + dbl > kDeptLineBytes);
-}
-
-bool frmKojin::applyDeptChange(QString& text, int& caret)
-{
-    bool cut = false;
-    const int p = int(text.indexOf(QLatin1Char('\r'))) + 1;   // 1-based, 0 for none
-    if (p == 0) {
-        const int w = getWrapPos(text, kDeptLineBytes);
-        if (w != 0) {
-            // The soft wrap becomes a real line break in front of character w.
-            if (getTextWidth(text.mid(w - 1)) > kDeptLineBytes) {
-                text = text.left(getFitLength(text, kDeptBytes));
-                cut = true;
-            }
-            text.insert(std::min<qsizetype>(w - 1, text.size()), kCrLf);
-            if (caret >= w)
-                caret += 2;
-            caret = std::min<int>(caret, int(text.size()));
-            return cut;
-        }
-        if (getByteLen(text) > kDeptBytes) {
-            text = text.left(getFitLength(text, kDeptBytes));
-            cut = true;
-        }
-    } else {
-        const qsizetype second = text.indexOf(QLatin1Char('\r'), p + 1);
-        if (second >= 0) {
-            text = text.left(second);
-            cut = true;
-        }
-        if (getTextWidth(text.mid(p + 1)) > kDeptLineBytes) {
-            text = text.left(getFitLength(text, kDeptBytes));
-            cut = true;
-        }
-    }
-    caret = std::min<int>(caret, int(text.size()));
-    return cut;
-}
 
 // ---- Window --------------------------------------------------------------------------------
 
-frmKojin::frmKojin()
-    : QDialog(mainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmKojin::frmKojin(EditHost* host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      host(host)
 {
     current = this;
     normalMode = normalEntry != 0;
@@ -246,19 +130,9 @@ void frmKojin::createControls()
         lblKjn[i]->setObjectName(QStringLiteral("lblKjn(%1)").arg(i));
         QWidget* box = nullptr;
         if (i == 3) {
-            txtKjnDept = new QPlainTextEdit(this);
+            txtKjnDept = new DeptEdit(this);
             txtKjnDept->setObjectName(QStringLiteral("txtKjn(3)"));
-            txtKjnDept->setTabChangesFocus(true);
-            txtKjnDept->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            txtKjnDept->setWordWrapMode(QTextOption::WrapAnywhere);
-            txtKjnDept->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            txtKjnDept->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            const int margins = 2 * (txtKjnDept->frameWidth()
-                                     + int(txtKjnDept->document()->documentMargin()));
-            txtKjnDept->setFixedWidth(charWidth * visible[3] + margins + charWidth / 2);
-            txtKjnDept->setFixedHeight(fm.lineSpacing() * 2 + margins + 2);
-            txtKjnDept->installEventFilter(this);
-            connect(txtKjnDept, &QPlainTextEdit::textChanged, this, &frmKojin::txtDept_Change);
+            txtKjnDept->setVisibleChars(visible[3]);
             box = txtKjnDept;
         } else {
             txtKjn[i] = new QLineEdit(this);
@@ -397,7 +271,7 @@ void frmKojin::dispKojin()
 
     txtKjn[2]->clear();
     DefaultInfo defaults = {};
-    VN_IniInfoGetDefaultInfo(defaults);
+    (void)VN_IniInfoGetDefaultInfo(defaults);   // the settings' Gets always give a usable block
 
     if (kjnIdxNo != 0) {
         setFieldText(1, fieldToStr(kojinRec.name));
@@ -512,15 +386,14 @@ QWidget* frmKojin::fieldWidget(int index) const
 QString frmKojin::fieldText(int index) const
 {
     if (index == 3)
-        return deptStored(txtKjnDept->toPlainText());
+        return txtKjnDept->storedText();
     return txtKjn[index]->text();
 }
 
 void frmKojin::setFieldText(int index, const QString& text)
 {
     if (index == 3) {
-        if (fieldText(3) != text)
-            txtKjnDept->setPlainText(deptInBox(text));
+        txtKjnDept->setStoredText(text);
         return;
     }
     txtKjn[index]->setText(text);
@@ -565,128 +438,6 @@ int16_t frmKojin::setKojinData()
     return 0;
 }
 
-// ---- Department typing ---------------------------------------------------------------------
-
-int frmKojin::deptCaret() const
-{
-    const int pos = txtKjnDept->textCursor().position();
-    const QString box = txtKjnDept->toPlainText();
-    return pos + int(box.left(pos).count(QLatin1Char('\n')));
-}
-
-void frmKojin::setDeptCaret(int storedPos)
-{
-    const QString stored = fieldText(3);
-    storedPos = std::clamp(storedPos, 0, int(stored.size()));
-    const int pos = storedPos - int(stored.left(storedPos).count(kCrLf));
-    QTextCursor c = txtKjnDept->textCursor();
-    c.setPosition(std::min(pos, int(txtKjnDept->toPlainText().size())));
-    txtKjnDept->setTextCursor(c);
-}
-
-void frmKojin::txtDept_Change()
-{
-    if (inDeptChange)
-        return;
-    const QString oldBox = txtKjnDept->toPlainText();
-    QString text = deptStored(oldBox);
-    int caret = deptCaret();
-    const bool cut = applyDeptChange(text, caret);
-    const QString newBox = deptInBox(text);
-    if (newBox != oldBox) {
-        // Replace only the part that differs, so that the box keeps its own cursor and undo.
-        qsizetype prefix = 0;
-        const qsizetype common = std::min(oldBox.size(), newBox.size());
-        while (prefix < common && oldBox.at(prefix) == newBox.at(prefix))
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < common - prefix
-               && oldBox.at(oldBox.size() - 1 - suffix) == newBox.at(newBox.size() - 1 - suffix))
-            ++suffix;
-        inDeptChange = true;
-        QTextCursor c(txtKjnDept->document());
-        c.setPosition(int(prefix));
-        c.setPosition(int(oldBox.size() - suffix), QTextCursor::KeepAnchor);
-        c.insertText(newBox.mid(prefix, newBox.size() - suffix - prefix));
-        inDeptChange = false;
-        setDeptCaret(caret);
-    }
-    if (cut)
-        beep();
-}
-
-bool frmKojin::typeIntoDept(const QString& ch)
-{
-    if (deptKeyRule(fieldText(3), deptCaret(), ch) == DeptKey::Refuse)
-        return false;
-    txtKjnDept->insertPlainText(ch);
-    return true;
-}
-
-bool frmKojin::deptKeyPress(QKeyEvent* event)
-{
-    if (isEnterKey(event)) {
-        const QString text = fieldText(3);
-        switch (deptKeyRule(text, deptCaret(), QStringLiteral("\r"))) {
-        case DeptKey::MoveOn:
-            FieldRules::moveFocusOn(txtKjnDept);
-            break;
-        case DeptKey::ToLine2:
-            setDeptCaret(deptLine2Start(text));
-            break;
-        default:
-            txtKjnDept->insertPlainText(QStringLiteral("\n"));
-            break;
-        }
-        return true;
-    }
-    if (!typesText(event))
-        return false;
-    const QStringList chars = characters(event->text());
-    if (chars.size() == 1) {
-        if (deptKeyRule(fieldText(3), deptCaret(), chars.first()) != DeptKey::Refuse)
-            return false;
-        beep();
-        return true;
-    }
-    for (const QString& ch : chars) {
-        if (!typeIntoDept(ch)) {
-            beep();
-            break;
-        }
-    }
-    return true;
-}
-
-void frmKojin::deptInputMethod(QInputMethodEvent* event)
-{
-    const QString commit = event->commitString();
-    if (commit.isEmpty())
-        return;
-    // A commit of several characters goes in as if typed one by one, so that it stops where
-    // key-by-key typing would, line break rule included.
-    for (const QString& ch : characters(commit)) {
-        if (ch.at(0).unicode() < 0x20)
-            continue;
-        if (!typeIntoDept(ch)) {
-            beep();
-            break;
-        }
-    }
-    event->setCommitString(QString());
-}
-
-bool frmKojin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtKjnDept) {
-        if (event->type() == QEvent::KeyPress)
-            return deptKeyPress(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::InputMethod)
-            deptInputMethod(static_cast<QInputMethodEvent*>(event));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 // ---- Buttons -------------------------------------------------------------------------------
 
 void frmKojin::cmdKjnOK_Click()
@@ -702,7 +453,7 @@ void frmKojin::cmdKjnOK_Click()
             return;
         }
     }
-    VN_readDataCount(kojinCount, groupCount);
+    (void)VN_readDataCount(kojinCount, groupCount);
     if (openWindowFlags[6] != 0) {
         msgBox(kMsgPboxOpen, vbCritical, windowTitle());
         return;
@@ -742,7 +493,6 @@ void frmKojin::cmdKjnOK_Click()
 
 void frmKojin::okNormal()
 {
-    frmMain* main = mainWindow();
     // A correction that changed nothing is written back as it was, registration date and all.
     // A pasted copy is a new registration even when it ends up equal to its source.
     int16_t writeIdx = 0;
@@ -751,8 +501,7 @@ void frmKojin::okNormal()
         writeIdx = kjnIdxNo;
     } else {
         writeIdx = kjnLoadMode == 2 ? kjnIdxNo : 0;
-        if (main)
-            main->updateEditFile(1);
+        host->commitPendingEdit();
         kojinRec.regYear = todayYear;
         kojinRec.regMonthDay = todayMonthDay;
     }
@@ -763,24 +512,17 @@ void frmKojin::okNormal()
         msgBox(result == 5 ? kMsgFull : kMsgWriteError, vbCritical, windowTitle());
         return;
     }
-    if (main) {
-        main->flagFileUpdate(1);
-        main->dispTag(currentTagNo, 0);
-    }
+    // The window may be deleted by its close: the host is kept for what follows.
+    EditHost* told = host;
+    told->tableChanged();
+    told->listAgain();
 
     close();
     lastEntrySaved = -1;
     prevMainState = 9;
     mainState = 9;
-    if (main) {
-        main->ClipMenu(mainState);
-        if (openWindowFlags[2] == 1)
-            main->refreshSearchWindow();
-        if (QAction* undo = main->mnuE(0))
-            undo->setEnabled(false);
-        if (QAction* paste = main->mnuE(3))
-            paste->setEnabled(false);
-    }
+    // State 9 leaves Undo and Paste of the list off.
+    told->editStateChanged(mainState);
 }
 
 int16_t frmKojin::checkKojinTaiwa()
@@ -820,7 +562,7 @@ void frmKojin::cmdKjnCan_Click()
         close();
         return;
     }
-    VN_readDataCount(kojinCount, groupCount);
+    (void)VN_readDataCount(kojinCount, groupCount);
     if (openWindowFlags[6] != 0) {
         msgBox(kMsgPboxOpen, vbCritical, windowTitle());
         if (frmPbox* box = frmPbox::instance()) {
@@ -842,8 +584,7 @@ void frmKojin::cmdKjnCan_Click()
         lastEntrySaved = 0;
         if (editCommand == 13) {
             editCommand = mainState;
-            if (frmMain* main = mainWindow())
-                main->ClipMenu(mainState);
+            host->editStateChanged(mainState);
         }
     } else {
         close();
@@ -936,7 +677,6 @@ void frmKojin::unload()
         current = nullptr;
         openWindowFlags[4] = 0;
     }
-    if (frmMain* main = mainWindow())
-        if (QAction* entry = main->mnuR(0))
-            entry->setEnabled(true);
+    if (normalMode)
+        host->entryWindowClosed(4);
 }

@@ -7,23 +7,19 @@
 #include <QString>
 #include <cstdint>
 
+class EditHost;
+class DeptEdit;
 class QCheckBox;
 class QComboBox;
-class QInputMethodEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 class frmKojin : public QDialog {
     Q_OBJECT
 
 public:
-    // Creates the window from kjnLoadMode / kjnIdxNo (normal mode) or from kojinRec
-    // (import correction, normalEntry = 0). In normal mode the window deletes itself when it
-    // closes; the import shows it with exec() and owns it.
-    frmKojin();
     ~frmKojin() override;
 
     // The open individual window, or nullptr.
@@ -34,27 +30,17 @@ public:
     // True when the first character is printable ASCII other than "[" and "]".
     static bool IsLegalFaxNumber(const QString& ch);
 
-    // The department field holds two lines joined by CR LF; these are its typing rules,
-    // exposed for the window and its tests. Texts and caret positions are in that stored form.
-    enum class DeptKey {
-        Pass,         // the character goes in
-        Refuse,       // discarded with a beep
-        MoveOn,       // Enter: the focus moves to the next control
-        ToLine2,      // Enter: the caret moves to the start of the second line
-        InsertBreak,  // Enter: a line break goes in at the caret
-    };
-    // What a typed character (or "\r" for Enter) does to the department at the caret.
-    static DeptKey deptKeyRule(const QString& text, int caret, const QString& ch);
-    // The start of the second line (0-based), or -1 when the text has none.
-    static int deptLine2Start(const QString& text);
-    // The change rule: turns a soft wrap into a real line break, keeps two lines of 40 bytes.
-    // Returns true when it had to cut something (the caller beeps).
-    static bool applyDeptChange(QString& text, int& caret);
-
 protected:
+    // Created only by entrywindows.cpp: from kjnLoadMode / kjnIdxNo in normal mode, telling
+    // `host` what it changed; from kojinRec in the import's correction (normalEntry = 0,
+    // no host). In normal mode the window deletes itself when it closes; the import shows it
+    // with exec() and owns it.
+    frmKojin(EditHost* host, QWidget* parent);
+    friend frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
+    friend int16_t execKojinForImport(QWidget* over);
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
@@ -69,7 +55,6 @@ private:
     void cmdPBOX_Click();
     void cmdDoho_Click();
     void chkKjnOKO_Click();
-    void txtDept_Change();
 
     // OK in normal mode, after the checks: the write and what follows it.
     void okNormal();
@@ -79,20 +64,13 @@ private:
     void setFieldText(int index, const QString& text);
     void focusField(int index);
     QWidget* fieldWidget(int index) const;
-    // Department typing: a key press and an input-method commit.
-    bool deptKeyPress(QKeyEvent* event);
-    void deptInputMethod(QInputMethodEvent* event);
-    // Types one character into the department by its rule; false when it was refused.
-    bool typeIntoDept(const QString& ch);
-    int deptCaret() const;
-    void setDeptCaret(int storedPos);
     // Runs once when the window goes away: the open flag, the registration menu entry.
     void unload();
 
     // ---- controls ----
     QLabel* lblKjn[8] = {};
     QLineEdit* txtKjn[8] = {};          // 1, 2 and 4..7; the department (3) is txtKjnDept
-    QPlainTextEdit* txtKjnDept = nullptr;   // objectName "txtKjn(3)"
+    DeptEdit* txtKjnDept = nullptr;   // objectName "txtKjn(3)"
     QComboBox* cboKjnNaisen = nullptr;
     QCheckBox* chkKjnOKO = nullptr;
     QComboBox* cboKjnOKO = nullptr;
@@ -106,8 +84,8 @@ private:
     QLabel* lblDate = nullptr;
 
     // ---- window variables ----
+    EditHost* host = nullptr;      // nullptr in the import's correction
     const int maxLen[8] = {0, 40, 80, 82, 100, 32, 32, 64};
     bool normalMode = true;        // false in the import's correction
     bool unloaded = false;
-    bool inDeptChange = false;
 };

@@ -3,8 +3,7 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/textrules.h"
-#include "entry/frmGroup.h"
-#include "entry/frmKojin.h"
+#include "entry/entrywindows.h"
 #include "exchange/batch.h"
 #include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
@@ -90,16 +89,10 @@ int16_t showImportCorrection(int winNo)
 {
     const bool wasHourglass = hourglassOn;
     setHourglass(false);
-    if (winNo == 4) {
-        frmKojin window;
-        window.exec();
-    } else {
-        frmGroup window;
-        window.exec();
-    }
+    const int16_t result = winNo == 4 ? execKojinForImport(hostWidget()) : execGroupForImport(hostWidget());
     if (wasHourglass)
         setHourglass(true);
-    return taiwaResult;
+    return result;
 }
 
 void readDATA_csv(int16_t selINDEX)

@@ -558,7 +558,7 @@ void printGroupData(int16_t idxNo, int16_t no)
                     + QLatin1Char(')') + fieldToStr(member.name);
         }
     }
-    VN_closeGroup();
+    (void)VN_closeGroup();   // closing a cursor has nothing to report
     if (!read)
         return;
 
@@ -607,7 +607,7 @@ PrintDocument composeDestList()
     job = &printer;
 
     int16_t count = 0;
-    VN_beginSRCH(count);
+    (void)VN_beginSRCH(count);   // a cursor that cannot open counts no entries
     printTotalCount = count;
     printPageNo = 1;
     printHead();
@@ -619,7 +619,7 @@ PrintDocument composeDestList()
         else
             composeInRegistrationOrder(count);
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
 
     job = outer;
     return doc;

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "app/sortedlist.h"
+#include "app/taglisting.h"
+#include "entry/edithost.h"
 #include "store/records.h"
 #include "ui/mainhost.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class FlexGrid;
+class GridSelection;
 class IndexTabStrip;
 class QAction;
 class QFrame;
@@ -27,7 +28,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-class frmMain : public QMainWindow, public MainHost {
+class frmMain : public QMainWindow, public MainHost, public EditHost {
     Q_OBJECT
 
 public:
@@ -54,10 +55,9 @@ public:
     void setOkonomiTabs() override;
     void showTab(int16_t tagNo) override;
     void selectRows(int sel, int fromRow, int toRow);
-    void dragSelect(int y);
     int16_t listCountValue() const { return listCount; }
     // Drops the rows kept from earlier listings, so that the next listing decodes every entry.
-    void forgetListedRows() { rowCache.clear(); }
+    void forgetListedRows() { listing.forget(); }
     int16_t lastListIdxValue() const { return lastListIdx; }
 
     // ---- States ----
@@ -97,6 +97,15 @@ public:
     // 0 when no sub-window is open, else "宛先表以外の画面が開かれています。…" and 1.
     int16_t chkOtherWindows() override;
     QWidget* hostWindow() override { return this; }
+
+    // ---- What the entry windows tell the main window (EditHost) ----
+    QWidget* editParent() override { return this; }
+    void commitPendingEdit() override { updateEditFile(1); }
+    void tableChanged() override { flagFileUpdate(1); }
+    void listAgain() override;
+    void editStateChanged(int16_t state) override { ClipMenu(state); }
+    void pasteAvailable() override;
+    void entryWindowClosed(int windowNo) override;
 
     // ---- Commands of the exchange and settings units (frmMain_commands.cpp) ----
     // ReadFile(index): 0 another table file, 1 CSV file, 2 speed-dial files, 4..13 user formats.
@@ -159,21 +168,16 @@ private:
     bool queryUnload(bool fromCode);
 
     // list
-    void readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail,
-                       QString& memo);
-    SortedList listTag(int16_t tagNo, const int* bytesPerColumn);
+    // The width in bytes of each item column (1 … count), for cutting the texts.
+    QVector<int> itemBytes() const;
+    void setListCount(int n);
     void onTabClicked(int tab);
-    void onGridMousePress(QMouseEvent* e);
-    void onGridMouseMove(QMouseEvent* e);
-    void onGridMouseRelease(QMouseEvent* e);
-    void onGridDoubleClick(QMouseEvent* e);
-    bool onGridKeyPress(QKeyEvent* e);
+    // The grid's selection unit reports: a button pressed, a row double-clicked, a column's
+    // width in bytes changed by a border drag.
+    void onGridPressed(Qt::MouseButton button);
+    void onGridActivated(int row);
+    void onColumnBytesChanged();
     void onTabStripMouseRelease(Qt::MouseButton button);
-    int gridY(QMouseEvent* e) const;
-    // Column widths in twips as the layout set them, unless the user dragged a border since.
-    int colWidthTw(int i) const;
-    void setColWidth(int i, int twips);
-    void fitLastColumn();
 
     // files
     int selectSaveFile();
@@ -192,6 +196,7 @@ private:
     IndexTabStrip* SSTab1 = nullptr;
     QFrame* grdFrame = nullptr;
     FlexGrid* grdMain = nullptr;
+    GridSelection* selection = nullptr;
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
@@ -226,31 +231,14 @@ private:
     int tipSecond = -1;
     bool inResize = false;
 
-    // list state
+    // list state (the mouse's is the selection unit's)
     QStringList listMain;          // the sorted list lines
     int16_t listCount = 0;
     int visibleRows = 0;
-    int mouseDownY = 0;
-    int anchorRow = 0;
-    int lastClickRow = -1;
-    int belowList = 0;
-    int ignoreClick = 0;
-    int gridMouseDown = 0;
     int16_t lastListIdx = 0;
     DispInfo dispInfo = {};
-    QVector<int> laidOutPx;        // pixel width of each column as the layout set it
-    QVector<int> laidOutTw;        // the same widths in twips
-    int gridWidthTw = 0;
     QVector<QString> colHeads;
-    struct RowCacheEntry {
-        IndexList entry;      // the texts the row was made from
-        IndexList member;     // a group's first member, when it was read
-        bool memberRead;
-        QStringList fields;   // the reading and the column texts, cut to the columns
-        QByteArray sortKey;   // collation key of the reading
-    };
-    QHash<int16_t, RowCacheEntry> rowCache;
-    QByteArray rowCacheLayout;    // item codes and byte widths the cached rows were cut for
+    TagListing listing;            // keeps the rows listed before
     QVector<int> colMap;
 
     // files

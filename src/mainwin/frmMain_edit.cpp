@@ -3,9 +3,10 @@
 #include "mainwin/frmMain.h"
 
 #include "app/globals.h"
+#include "app/groupmembers.h"
 #include "app/textrules.h"
-#include "entry/frmGroup.h"
-#include "entry/frmKojin.h"
+#include "entry/entrywindows.h"
+#include "entry/membertarget.h"
 #include "mainwin/indextabstrip.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -36,11 +37,11 @@ bool readGroupWithMembers(int16_t idx, GroupRecord& rec, QVector<int16_t>& membe
     if (read) {
         for (int16_t m = 0; m < rec.memberCount; ++m) {
             IndexList entry = {};
-            VN_readGroupMember(entry);
+            (void)VN_readGroupMember(entry);   // an unreadable member stays 0 and is left out on writing
             members << entry.idx;
         }
     }
-    VN_closeGroup();
+    (void)VN_closeGroup();   // closing a cursor has nothing to report
     return read;
 }
 
@@ -51,11 +52,12 @@ void setFavorites(int16_t idx, uint8_t okonomi)
         QVector<int16_t> members;
         if (readGroupWithMembers(idx, groupRec, members)) {
             groupRec.okonomi = okonomi;
-            VN_writeGroup(groupRec, idx, groupRec.memberCount, members.constData());
+            // Rewriting an entry that exists cannot meet the registration limit.
+            (void)VN_writeGroup(groupRec, idx, groupRec.memberCount, members.constData());
         }
     } else if (VN_readKojin(kojinRec, idx) == 0) {
         kojinRec.okonomi = okonomi;
-        VN_writeKojin(kojinRec, idx, -1);
+        (void)VN_writeKojin(kojinRec, idx, -1);
     }
 }
 
@@ -101,7 +103,7 @@ void frmMain::refreshSearchWindow()
 void frmMain::kjnFormLoad(int16_t loadMode, int16_t idxNo)
 {
     if (loadMode == 1) {
-        VN_readDataCount(kojinCount, groupCount);
+        (void)VN_readDataCount(kojinCount, groupCount);
         if (kojinCount > 1023) {
             msgBox(QStringLiteral("個人データ数が最大件数まで登録されています。\r\n\r\n新規登録できません！"),
                    vbCritical, QStringLiteral("個人データ新規登録"));
@@ -109,15 +111,13 @@ void frmMain::kjnFormLoad(int16_t loadMode, int16_t idxNo)
             return;
         }
     }
-    kjnLoadMode = loadMode;
-    kjnIdxNo = idxNo;
-    (new frmKojin())->show();
+    openKojinWindow(*this, loadMode, idxNo);
 }
 
 void frmMain::grpFormLoad(int16_t loadMode, int16_t idxNo)
 {
     if (loadMode == 1) {
-        VN_readDataCount(kojinCount, groupCount);
+        (void)VN_readDataCount(kojinCount, groupCount);
         if (groupCount > 1023) {
             msgBox(QStringLiteral("グループデータ数が最大件数まで登録されています。\r\n\r\n新規登録できません！"),
                    vbCritical, QStringLiteral("グループデータ新規登録"));
@@ -125,9 +125,27 @@ void frmMain::grpFormLoad(int16_t loadMode, int16_t idxNo)
             return;
         }
     }
-    grpLoadMode = loadMode;
-    grpIdxNo = idxNo;
-    (new frmGroup())->show();
+    openGroupWindow(*this, loadMode, idxNo);
+}
+
+void frmMain::listAgain()
+{
+    dispTag(currentTagNo, 0);
+    if (openWindowFlags[2] == 1)
+        refreshSearchWindow();
+}
+
+void frmMain::pasteAvailable()
+{
+    mnuE_[3]->setEnabled(true);
+}
+
+void frmMain::entryWindowClosed(int windowNo)
+{
+    if (windowNo == 4)
+        mnuR_[0]->setEnabled(true);
+    else if (windowNo == 3)
+        mnuR_[1]->setEnabled(true);
 }
 
 // ---- commands ------------------------------------------------------------------------------------
@@ -312,8 +330,8 @@ void frmMain::updateEditFile(int16_t mode)
         if (c.clipMode != 3 && mainState != 45)
             return;
         if (mode > 0 && c.clipSource == 3) {
-            if (frmGroup* g = frmGroup::instance())
-                g->addGrpMem();
+            if (MemberTarget* g = memberTarget())
+                g->commitAdditions();
             flagFileUpdate(1);
         }
     } else if (mode > 0) {
@@ -323,17 +341,17 @@ void frmMain::updateEditFile(int16_t mode)
                 if (isGroupIdx(idx)) {
                     if (openWindowFlags[3] > 0 && idx == grpIdxNo)
                         stopMessage(QStringLiteral("現在グループ修正に選択されているグループの削除はできません。"));
-                    else
-                        VN_delGroupData(idx);
+                    else   // an entry gone already is what the deletion asked for
+                        (void)VN_delGroupData(idx);
                 } else if (openWindowFlags[3] <= 0) {
-                    VN_delKojin(idx);
-                    VN_readDataCount(kojinCount, groupCount);
+                    (void)VN_delKojin(idx);
+                    (void)VN_readDataCount(kojinCount, groupCount);
                 }
             }
             flagFileUpdate(1);
         } else if (c.clipSource == 3) {
-            if (frmGroup* g = frmGroup::instance())
-                g->delGrpMem();
+            if (MemberTarget* g = memberTarget())
+                g->removeMembers();
             flagFileUpdate(1);
         }
     }
@@ -360,7 +378,7 @@ int16_t frmMain::chkGridIDXwithGroup()
 
 void frmMain::addGridToGroup()
 {
-    frmGroup* group = frmGroup::instance();
+    MemberTarget* group = memberTarget();
     if (!group || openWindowFlags[3] <= 0) {
         stopMessage(QStringLiteral("グループ登録画面が開かれていません。"));
         return;
@@ -373,23 +391,20 @@ void frmMain::addGridToGroup()
     if (chkGridIDXwithGroup() == -1)
         return;
     const int r = grdMain->selEndRow() - grdMain->selStartRow() + 1;
-    if (grpMemberCount + r > 50) {
-        stopMessage(QStringLiteral("グループのメンバー数が上限(") + QStringLiteral(" 50")
-                    + QStringLiteral(")を\r\n") + QStringLiteral(" %1").arg(grpMemberCount + r - 50)
-                    + QStringLiteral("件超えるため登録できません。"));
+    if (grpMemberCount + r > kMaxGroupMembers) {
+        stopMessage(memberLimitMessage(grpMemberCount + r - kMaxGroupMembers));
         return;
     }
     clipInfo.clipMode = 3;
     clipInfo.clipSource = 3;
     clipInfo.clipGrpIdx = grpIdxNo;
-    addMemList.clear();
+    QVector<int16_t> added;
     for (int i = 0; i < n; ++i) {
         const int16_t idx = selIdxList[i];
-        if (group->checkGroup(grpIdxNo, idx) == 0)
-            addMemList << idx;
+        if (!group->containsMember(idx))
+            added << idx;
     }
-    group->addGrpMem();
-    group->dispGroup(grpIdxNo);
+    group->addMembers(added);
 }
 
 // ---- copy, cut, delete, paste, undo --------------------------------------------------------------
@@ -496,14 +511,14 @@ void frmMain::delMainGridIndex()
             if (readGroupWithMembers(idx, groupRec, members)) {
                 okoSaved = groupRec.okonomi;
                 groupRec.okonomi = 0;
-                VN_writeGroup(groupRec, idx, groupRec.memberCount, members.constData());
+                (void)VN_writeGroup(groupRec, idx, groupRec.memberCount, members.constData());
                 markList[markIndexOf(idx)] = 80;
                 markKind = 1;
             }
         } else if (VN_readKojin(kojinRec, idx) == 0) {
             okoSaved = kojinRec.okonomi;
             kojinRec.okonomi = 0;
-            VN_writeKojin(kojinRec, idx, -1);
+            (void)VN_writeKojin(kojinRec, idx, -1);
             markList[markIndexOf(idx)] = 80;
             markKind = 0;
         }
@@ -569,10 +584,11 @@ void frmMain::mainUndo(int16_t)
     if ((mainState == 11 || mainState == 15) && mnuE_[0]->isEnabled()) {
         for (int n = 1; n <= k; ++n) {
             const int16_t idx = getMarkedIdx(2, n);
+            // An entry that cannot come back (its number was taken since) stays away.
             if (idx > 16383)
-                VN_undoGroupData(idx);
+                (void)VN_undoGroupData(idx);
             else
-                VN_undoKojin(idx);
+                (void)VN_undoKojin(idx);
         }
         clipInfo.clipMode = 3;
         dispTag(currentTagNo, 1);

@@ -6,36 +6,17 @@
 #include "app/startup.h"
 #include "app/textrules.h"
 #include "mainwin/indextabstrip.h"
+#include "store/filecopy.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 const QString kTableFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
 const QString kEmptyGroupQuestion = QStringLiteral("ﾒﾝﾊﾞのないｸﾞﾙｰﾌﾟが存在しますが、そのまま保存します。\r\n\r\n");
-
-// Copies a file over another atomically; copying a file onto itself leaves it as it is.
-bool copyFileOver(const QString& from, const QString& to)
-{
-    const QFileInfo src(from);
-    const QFileInfo dst(to);
-    if (dst.exists() && src.canonicalFilePath() == dst.canonicalFilePath())
-        return true;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = in.readAll();
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-        return false;
-    return out.commit();
-}
 
 } // namespace
 
@@ -218,17 +199,20 @@ void frmMain::saveFILEbyNAME()
             showWriteError(1);
             return;
         }
-        VN_closeDataBase(1);
-        copyFileOver(workFileName, saveFileName);
+        (void)VN_closeDataBase(1);   // dropping a table that had no changes
+        // The new file is made a copy of the table's file. When the copy does not reach the
+        // disk the user is told; the new name still holds the table as the store wrote it.
+        if (!copyFileOver(workFileName, saveFileName))
+            showWriteError(0);
         if (fileState == 1)
-            VN_deleteDBFileName();
+            (void)VN_deleteDBFileName();
     } else {
         updateEditFile(1);
         if (VN_closeAndFileName(saveFileName, fileState == 2 ? 1 : 0) != 0) {
             showWriteError(1);
             return;
         }
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);   // VN_closeAndFileName closed the table already
     }
     clearGrid();
     flagFileUpdate(0);
@@ -247,7 +231,7 @@ int16_t frmMain::currentFileClose(int16_t flag)
                 if (isReadOnlyFile(saveFileName) || VN_closeAndFileName(saveFileName, 1) != 0)
                     return 2;
             }
-            VN_closeDataBase(1);
+            (void)VN_closeDataBase(1);
         } else {
             int answer;
             if (flag == 6)
@@ -260,7 +244,7 @@ int16_t frmMain::currentFileClose(int16_t flag)
             if (answer == vbCancel)
                 return 0;
             if (answer == vbNo) {
-                VN_closeDataBase(1);
+                (void)VN_closeDataBase(1);
             } else {
                 if ((flag == 0 || flag == 1 || flag == 6 || flag == 13) && chkEmptyGroups() == 1
                     && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
@@ -274,7 +258,7 @@ int16_t frmMain::currentFileClose(int16_t flag)
                     updateEditFile(1);
                     if (VN_closeAndFileName(saveFileName, 1) != 0)
                         return 2;
-                    VN_closeDataBase(1);
+                    (void)VN_closeDataBase(1);
                 } else {
                     if (isReadOnlyFile(workFileName))
                         return 2;
@@ -287,7 +271,7 @@ int16_t frmMain::currentFileClose(int16_t flag)
         clearGrid();
     }
     if (fileState == 1)
-        VN_deleteTempFile(tempFileName);
+        (void)VN_deleteTempFile(tempFileName);
     flagFileUpdate(0);
     if (r != 2)
         r = 1;
@@ -297,7 +281,7 @@ int16_t frmMain::currentFileClose(int16_t flag)
 int16_t frmMain::chkEmptyGroups()
 {
     int16_t count = 0;
-    VN_beginSRCH(count);
+    (void)VN_beginSRCH(count);   // a cursor that cannot open counts no entries
     for (int16_t i = 0; i < count; ++i) {
         if (VN_readSrchData(listBuffer) != 0)
             continue;
@@ -313,14 +297,14 @@ int16_t frmMain::chkEmptyGroups()
                     hasIndividual = true;
             }
             if (!hasIndividual) {
-                VN_closeGroup();
-                VN_endSRCH();
+                (void)VN_closeGroup();
+                (void)VN_endSRCH();
                 return 1;
             }
         }
-        VN_closeGroup();
+        (void)VN_closeGroup();
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return 0;
 }
 

@@ -5,13 +5,13 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/textrules.h"
-#include "entry/frmGroup.h"
-#include "entry/frmKojin.h"
+#include "entry/entrywindows.h"
 #include "mainwin/indextabstrip.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/gridselection.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
 
@@ -137,10 +137,20 @@ void frmMain::createControls()
     grdMain = new FlexGrid(central);
     grdMain->setObjectName(QStringLiteral("grdMain"));
     grdMain->hide();
-    grdMain->viewport()->installEventFilter(this);
-    grdMain->horizontalHeader()->installEventFilter(this);
-    grdMain->installEventFilter(this);
     grdMain->viewport()->setMouseTracking(false);
+    // The columns (and with them the index column) follow the display items (dispChangeMain).
+    GridSelection::Options rules;
+    rules.belowLastRow = GridSelection::BelowLastRow::NothingOnClick;
+    rules.secondClickClears = true;
+    rules.keepsFirstColumnInView = true;
+    selection = new GridSelection(grdMain, rules);
+    connect(selection, &GridSelection::pressed, this, &frmMain::onGridPressed);
+    connect(selection, &GridSelection::selectionChanged, this,
+            [this](bool on, int from, int to) { selectRows(on ? 1 : 0, from, to); });
+    connect(selection, &GridSelection::popupRequested, this,
+            [this](const QPoint& at) { mnuEdit_->popup(at); });
+    connect(selection, &GridSelection::activated, this, &frmMain::onGridActivated);
+    connect(selection, &GridSelection::columnBytesChanged, this, &frmMain::onColumnBytesChanged);
 
     SSPanel2 = new QLabel(central);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
@@ -323,8 +333,6 @@ int frmMain::windowStateCode() const
 
 void frmMain::formLoad()
 {
-    ignoreClick = 0;
-    gridMouseDown = 0;
     const char* const tips[11] = {"", " 新規宛先表 ", " 宛先表を開く ", " 登録データの印刷 ", " コピー ",
                                   " 貼り付け ", " 新規登録 ", " 新規グループ登録 ",
                                   " グループメンバーへの登録 ", " 検索 ", " ヘルプ "};
@@ -352,7 +360,7 @@ void frmMain::formLoad()
     grdMain->setCurrentCell(0, 0);
 
     WinInfo win = {};
-    VN_IniInfoGetWinInfo(win);
+    (void)VN_IniInfoGetWinInfo(win);   // the settings' Gets always give a usable block
     if (win.state < 0 || win.state > 2)
         win.state = 0;
     if (win.left < 0 || win.top < 0 || win.left > screenW || win.top > screenH
@@ -413,11 +421,11 @@ void frmMain::formLoad()
     }
 
     resizePending = 0;
-    VN_getTempPathAndName(tempFileName);
+    (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
     if (batchMode != 0 || cmdArgs.size() < 2) {
         newFILE();
     } else {
-        VN_deleteTempFile(tempFileName);
+        (void)VN_deleteTempFile(tempFileName);
         workFileName = bufferText(cmdArgs[1]);
         openTable();
     }
@@ -425,7 +433,7 @@ void frmMain::formLoad()
     mainState = 9;
 
     TovraInfo tovra = {};
-    VN_IniInfoGetTovraInfo(tovra);
+    (void)VN_IniInfoGetTovraInfo(tovra);
     readFile_[2]->setVisible(tovra.offerImport == 1);
 }
 
@@ -480,7 +488,7 @@ void frmMain::formResize()
         clearGrid();
 
     const int gridW = W - 1200;
-    gridWidthTw = gridW;
+    selection->setLayoutWidthTwips(gridW);
     const int gridTopPx = px(kTabTop + kGridTopInTab);
     grdMain->move(px(kGridLeft), gridTopPx);
     SSTab1->move(px(kTabLeft), px(kTabTop));
@@ -495,14 +503,15 @@ void frmMain::formResize()
                                    : int(std::lround(colWidthBase.value(i) * (double(W) / loadWidth)));
             h += w;
         }
-        setColWidth(i, w);
-        colChars[i] = w / 93;
+        selection->setColumnTwips(i, w);
+        colChars[i] = selection->columnBytes(i);
         if (firstResizeDone == 0) {
             colCharsFirst.resize(count + 3);
             colCharsFirst[i] = colChars[i];
         }
     }
     firstResizeDone = 1;
+    selection->recordColumnBytes();
 
     const int n = (H - (loadHeight - loadGridHeight)) / gridRowHeight;
     const int gridH = n * gridRowHeight + 30;
@@ -511,6 +520,7 @@ void frmMain::formResize()
     SSTab1->resize(px(gridW + 600), px(gridH + 1100));
     grdFrame->setGeometry(px(kGridLeft - 30), gridTopPx - px(20), px(gridW + 60), px(gridH + 38));
     visibleRows = grdMain->rows();
+    selection->setVisibleRows(visibleRows);
 
     dispTag(currentTagNo, 1);
 
@@ -574,13 +584,13 @@ bool frmMain::queryUnload(bool fromCode)
         updateEditFile(1);
     const int16_t r = currentFileClose(13);
     if (r == 3) {
-        VN_WriteFaxFileInfo();
+        (void)VN_WriteFaxFileInfo();
         return false;
     }
     if (r == 2) {
         // A read-only target: the table stays open with its changes, so the editor stays too.
         showWriteError(1);
-        VN_WriteFaxFileInfo();
+        (void)VN_WriteFaxFileInfo();
         return false;
     }
 
@@ -597,7 +607,8 @@ bool frmMain::queryUnload(bool fromCode)
         win.width = int16_t(twips(width()));
         win.height = int16_t(twips(height()));
     }
-    VN_IniInfoSetWinInfo(win);
+    // Settings that cannot be written keep their earlier values; the editor closes all the same.
+    (void)VN_IniInfoSetWinInfo(win);
 
     const int count = dispInfo.count;
     if (win.state == 1) {
@@ -606,25 +617,19 @@ bool frmMain::queryUnload(bool fromCode)
     } else {
         // The widths as laid out, unless the user dragged a border since.
         for (int i = 0; i <= count + 1; ++i)
-            dispInfo.widths[i] = int16_t(colWidthTw(i));
+            dispInfo.widths[i] = int16_t(selection->columnTwips(i));
     }
-    VN_IniInfoSetDispInfo(dispInfo);
+    (void)VN_IniInfoSetDispInfo(dispInfo);
 
     bool accepted = true;
-    auto closeSubWindows = [] {
-        if (frmGroup* g = frmGroup::instance())
-            g->close();
-        if (frmKojin* k = frmKojin::instance())
-            k->close();
-    };
     if (fromCode) {
-        closeSubWindows();
+        closeEntryWindows();
     } else if (r < 1) {
         accepted = false;
     } else {
-        closeSubWindows();
+        closeEntryWindows();
     }
-    VN_WriteFaxFileInfo();
+    (void)VN_WriteFaxFileInfo();
     return accepted;
 }
 
@@ -686,33 +691,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (!grdMain || !SSPanel2)
         return QMainWindow::eventFilter(watched, event);
     const QEvent::Type type = event->type();
-    const bool onViewport = watched == grdMain->viewport();
-    const bool onHeader = watched == grdMain->horizontalHeader();
-
-    if (onViewport || onHeader) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (type) {
-        case QEvent::MouseButtonPress:
-            onGridMousePress(mouse);
-            return onViewport;
-        case QEvent::MouseButtonDblClick:
-            onGridMousePress(mouse);
-            if (mouse->button() == Qt::LeftButton)
-                onGridDoubleClick(mouse);
-            return onViewport;
-        case QEvent::MouseMove:
-            if (mouse->buttons() != Qt::NoButton)
-                onGridMouseMove(mouse);
-            return onViewport;
-        case QEvent::MouseButtonRelease:
-            onGridMouseRelease(mouse);
-            return onViewport;
-        default:
-            return false;
-        }
-    }
-    if (watched == grdMain && type == QEvent::KeyPress)
-        return onGridKeyPress(static_cast<QKeyEvent*>(event));
 
     for (int i = 1; i <= 10; ++i) {
         if (watched == ssCmd_[i]) {

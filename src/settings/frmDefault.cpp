@@ -3,9 +3,9 @@
 #include "app/textrules.h"
 #include "entry/frmDoho.h"
 #include "entry/frmKojin.h"
-#include "settings/deptfield.h"
 #include "store/cp932.h"
 #include "store/vn.h"
+#include "ui/deptedit.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
 #include "ui/fonts.h"
@@ -19,9 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,18 +77,9 @@ void frmDefault::createControls()
         lblDef[i]->setObjectName(QStringLiteral("lblDef(%1)").arg(i));
         QWidget* box = nullptr;
         if (i == 1) {
-            txtDefDept = new QPlainTextEdit(this);
+            txtDefDept = new DeptEdit(this);
             txtDefDept->setObjectName(QStringLiteral("txtDef(1)"));
-            txtDefDept->setTabChangesFocus(true);
-            txtDefDept->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            txtDefDept->setWordWrapMode(QTextOption::WrapAnywhere);
-            txtDefDept->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            txtDefDept->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            const int margins = 2 * (txtDefDept->frameWidth()
-                                     + int(txtDefDept->document()->documentMargin()));
-            txtDefDept->setFixedWidth(charWidth * visible[1] + margins + charWidth / 2);
-            txtDefDept->setFixedHeight(fm.lineSpacing() * 2 + margins + 2);
-            deptRules = DeptFieldAdapter::install(txtDefDept);
+            txtDefDept->setVisibleChars(visible[1]);
             box = txtDefDept;
         } else {
             txtDef[i] = new QLineEdit(this);
@@ -241,13 +230,13 @@ QWidget* frmDefault::defWidget(int index) const
 
 QString frmDefault::defText(int index) const
 {
-    return index == 1 ? deptRules->text() : txtDef[index]->text();
+    return index == 1 ? txtDefDept->storedText() : txtDef[index]->text();
 }
 
 void frmDefault::setDefText(int index, const QString& text)
 {
     if (index == 1)
-        deptRules->setText(text);
+        txtDefDept->setStoredText(text);
     else
         txtDef[index]->setText(text);
 }

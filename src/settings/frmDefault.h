@@ -7,13 +7,12 @@
 #include <QString>
 #include <cstdint>
 
-class DeptFieldAdapter;
+class DeptEdit;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 class frmDefault : public QDialog {
@@ -47,8 +46,7 @@ private:
 
     // ---- controls ----
     QLabel* lblDef[6] = {};
-    QPlainTextEdit* txtDefDept = nullptr;   // objectName "txtDef(1)"
-    DeptFieldAdapter* deptRules = nullptr;
+    DeptEdit* txtDefDept = nullptr;         // objectName "txtDef(1)"
     QLineEdit* txtDef[6] = {};              // 2..5; the department (1) is txtDefDept
     QComboBox* cboDefNaisen = nullptr;
     QLabel* lblDefComM = nullptr;

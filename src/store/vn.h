@@ -12,7 +12,8 @@
 #include <QString>
 #include <cstdint>
 
-// Results. Callers test for 0; the other values tell what went wrong.
+// Results. Callers test for 0; the other values tell what went wrong. Every function is
+// [[nodiscard]]: a caller that does not examine a result says so with (void) at the call.
 constexpr int16_t kVnOk = 0;
 constexpr int16_t kVnNoTable = 1;        // no table is open
 constexpr int16_t kVnNotFound = 2;       // no such entry, or a number outside its range
@@ -32,62 +33,62 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 // Creates a new empty table (favorites names "お好み１" … "お好み５"), writes it to the file
 // `path` (the temporary working file) at once and opens it. A table still open is dropped
 // first, without saving.
-int16_t VN_createDataBase(const QString& path);
+[[nodiscard]] int16_t VN_createDataBase(const QString& path);
 // Opens the table file `path`. Non-zero (10..14) when it is missing, damaged, of another
 // format or of a newer version. A table still open is dropped first, without saving.
-int16_t VN_openDataBase(const QString& path);
+[[nodiscard]] int16_t VN_openDataBase(const QString& path);
 // Closes the open table: mode 0 writes the table with every change to its own file, mode 1
 // drops the changes. Without an open table it does nothing and returns 0. When the write of
 // mode 0 fails, the result is kVnWriteFailed, the file keeps its previous contents and the
 // table stays open.
-int16_t VN_closeDataBase(int16_t mode);
+[[nodiscard]] int16_t VN_closeDataBase(int16_t mode);
 // Writes the open table with all its changes to `path` and closes it; the table's own file is
 // not touched. With `keepWork` 0 the working file of a new table is removed as well; with 1 it
 // is left alone (the file of an opened table is never removed). When the write fails, the
 // result is kVnWriteFailed, `path` keeps its previous contents and the table stays open.
-int16_t VN_closeAndFileName(const QString& path, int16_t keepWork);
+[[nodiscard]] int16_t VN_closeAndFileName(const QString& path, int16_t keepWork);
 // Removes the temporary working file of the last new table.
-int16_t VN_deleteDBFileName();
+[[nodiscard]] int16_t VN_deleteDBFileName();
 // Fills `path` with the path of a fresh temporary table file (in the system's temp folder).
 // The file is created empty so that no other program takes the name.
-int16_t VN_getTempPathAndName(QString& path);
+[[nodiscard]] int16_t VN_getTempPathAndName(QString& path);
 // Removes the file `path` when it exists.
-int16_t VN_deleteTempFile(const QString& path);
+[[nodiscard]] int16_t VN_deleteTempFile(const QString& path);
 
 // ---- Entries -------------------------------------------------------------------------------
 
-int16_t VN_readDataCount(int16_t& kojinCount, int16_t& groupCount);
-int16_t VN_readKojin(KojinRecord& rec, int16_t idx);
+[[nodiscard]] int16_t VN_readDataCount(int16_t& kojinCount, int16_t& groupCount);
+[[nodiscard]] int16_t VN_readKojin(KojinRecord& rec, int16_t idx);
 // idx 0 adds a new individual; an existing idx is overwritten; a free idx is used for the new
 // entry. `requested` is the registration number an import asks for (-1: none, as every
 // rewrite passes): a new entry of idx 0 takes it when it is a free number, else the lowest
 // free number, and the number used is remembered for VN_readGroupMemberOnTaiwa. Returns
 // kVnFull (5) when the table already holds 1024 individuals; nothing is changed then.
-int16_t VN_writeKojin(KojinRecord& rec, int16_t idx, int16_t requested);
+[[nodiscard]] int16_t VN_writeKojin(KojinRecord& rec, int16_t idx, int16_t requested);
 // Deletes an individual; it also leaves every group it was a member of.
-int16_t VN_delKojin(int16_t idx);
+[[nodiscard]] int16_t VN_delKojin(int16_t idx);
 // Brings back the individual of the last VN_delKojin(idx) under the same number, with its
 // favorites number and its places in the groups that still exist. kVnCannotUndo when nothing
 // was deleted under idx or the number has been taken by a new entry since.
-int16_t VN_undoKojin(int16_t idx);
+[[nodiscard]] int16_t VN_undoKojin(int16_t idx);
 // Writes a group with its members (an array of `count` index numbers, individuals or groups;
 // numbers that name no registered entry are left out, and the stored member count is the
 // number kept). idx 0 adds a new group (the lowest free number), a free group number is used,
 // an existing one overwritten. Any number of members up to 2048 is accepted. kVnFull when
 // 1024 groups are registered.
-int16_t VN_writeGroup(GroupRecord& rec, int16_t idx, int16_t count, const int16_t* members);
+[[nodiscard]] int16_t VN_writeGroup(GroupRecord& rec, int16_t idx, int16_t count, const int16_t* members);
 // Deletes a group; it also leaves every group it was a member of.
-int16_t VN_delGroupData(int16_t idx);
+[[nodiscard]] int16_t VN_delGroupData(int16_t idx);
 // Brings back the group of the last VN_delGroupData(idx) with its favorites number, its
 // members that are still registered and its own memberships.
-int16_t VN_undoGroupData(int16_t idx);
+[[nodiscard]] int16_t VN_undoGroupData(int16_t idx);
 // Starts a new mapping of imported IDs to the index numbers assigned from now on (the
 // `requested` numbers of VN_writeKojin). Opening or creating a table starts one as well. The
 // CSV reader resolves the members of an imported group through it.
-int16_t VN_initKojinFlag();
+[[nodiscard]] int16_t VN_initKojinFlag();
 // Fills `entry` with a member of an imported group as the import hands it over: `number` is
 // the index number in the open table that the import's member buffer holds.
-int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
+[[nodiscard]] int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
 
 // ---- Cursors -------------------------------------------------------------------------------
 
@@ -102,29 +103,29 @@ int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
 // and semi-voiced kana with their plain row (ヴ under あ), ゐ ゑ を ん under わ; anything else
 // (Latin, digits, symbols, kanji, "ー", an empty reading) under A-Z／数字. With favorites number
 // n it is also filed under tag 16 × n.
-int16_t VN_openTag(int16_t tag);
-int16_t VN_readTagWeightCount(int16_t tag, int16_t& count);
-int16_t VN_readTagData(IndexList& entry, int16_t tag);
-int16_t VN_closeTag();
+[[nodiscard]] int16_t VN_openTag(int16_t tag);
+[[nodiscard]] int16_t VN_readTagWeightCount(int16_t tag, int16_t& count);
+[[nodiscard]] int16_t VN_readTagData(IndexList& entry, int16_t tag);
+[[nodiscard]] int16_t VN_closeTag();
 
 // Group cursor: open, read the record, then read the members one by one, close.
-int16_t VN_openGroup(int16_t idx);
-int16_t VN_readGroupData(GroupRecord& rec);
-int16_t VN_readGroupMember(IndexList& entry);
-int16_t VN_closeGroup();
+[[nodiscard]] int16_t VN_openGroup(int16_t idx);
+[[nodiscard]] int16_t VN_readGroupData(GroupRecord& rec);
+[[nodiscard]] int16_t VN_readGroupMember(IndexList& entry);
+[[nodiscard]] int16_t VN_closeGroup();
 
 // All entries in registration order (ascending index number, individuals before groups).
-int16_t VN_beginSRCH(int16_t& count);
-int16_t VN_readSrchData(IndexList& entry);
-int16_t VN_endSRCH();
+[[nodiscard]] int16_t VN_beginSRCH(int16_t& count);
+[[nodiscard]] int16_t VN_readSrchData(IndexList& entry);
+[[nodiscard]] int16_t VN_endSRCH();
 
 // ---- Favorites names -----------------------------------------------------------------------
 
 // `buffer` is 80 bytes: five slots of 16 bytes, Shift-JIS, zero-padded; a name of 16 bytes
 // has no terminator. n = 0 reads or writes all five, n = 1..5 only slot n (bytes 16(n-1) to
 // 16n-1 of the buffer). The names belong to the table and are saved with it.
-int16_t VN_readOkonomi(int16_t n, char* buffer);
-int16_t VN_writeOkonomi(int16_t n, const char* buffer);
+[[nodiscard]] int16_t VN_readOkonomi(int16_t n, char* buffer);
+[[nodiscard]] int16_t VN_writeOkonomi(int16_t n, const char* buffer);
 
 // ---- Settings ------------------------------------------------------------------------------
 
@@ -134,31 +135,31 @@ int16_t VN_writeOkonomi(int16_t n, const char* buffer);
 // stored, and for a value the windows could not use, the Gets give the defaults: DispInfo
 // count 4 with codes 2, 5, 4, 6; WinInfo -1, -1, 0, 0, 0; TovraInfo 1; everything else 0 or
 // empty. A damaged file gives defaults.
-int16_t VN_ReadFaxFileInfo();
-int16_t VN_WriteFaxFileInfo();
+[[nodiscard]] int16_t VN_ReadFaxFileInfo();
+[[nodiscard]] int16_t VN_WriteFaxFileInfo();
 
-int16_t VN_IniInfoGetWinInfo(WinInfo& info);
-int16_t VN_IniInfoSetWinInfo(const WinInfo& info);
-int16_t VN_IniInfoGetTovraInfo(TovraInfo& info);
-int16_t VN_IniInfoSetTovraInfo(const TovraInfo& info);
-int16_t VN_IniInfoGetDispInfo(DispInfo& info);
-int16_t VN_IniInfoSetDispInfo(const DispInfo& info);
-int16_t VN_IniInfoGetDefaultInfo(DefaultInfo& info);
-int16_t VN_IniInfoSetDefaultInfo(const DefaultInfo& info);
-int16_t VN_IniInfoGetKeyWordInfo(KeyWordInfo& info);
-int16_t VN_IniInfoSetKeyWordInfo(const KeyWordInfo& info);
-int16_t VN_IniInfoGetCSVWriteKind(int16_t& kind);
-int16_t VN_IniInfoSetCSVWriteKind(int16_t kind);
-int16_t VN_IniInfoGetPrintInfo(int16_t& order);
-int16_t VN_IniInfoSetPrintInfo(int16_t order);
-int16_t VN_IniInfoGetReadInfo(int16_t slot, ReadInfo& info);
-int16_t VN_IniInfoSetReadInfo(int16_t slot, const ReadInfo& info);
-int16_t VN_IniInfoGetReadInfoNum(int16_t& count);
-int16_t VN_IniInfoSetReadInfoNum(int16_t count);
+[[nodiscard]] int16_t VN_IniInfoGetWinInfo(WinInfo& info);
+[[nodiscard]] int16_t VN_IniInfoSetWinInfo(const WinInfo& info);
+[[nodiscard]] int16_t VN_IniInfoGetTovraInfo(TovraInfo& info);
+[[nodiscard]] int16_t VN_IniInfoSetTovraInfo(const TovraInfo& info);
+[[nodiscard]] int16_t VN_IniInfoGetDispInfo(DispInfo& info);
+[[nodiscard]] int16_t VN_IniInfoSetDispInfo(const DispInfo& info);
+[[nodiscard]] int16_t VN_IniInfoGetDefaultInfo(DefaultInfo& info);
+[[nodiscard]] int16_t VN_IniInfoSetDefaultInfo(const DefaultInfo& info);
+[[nodiscard]] int16_t VN_IniInfoGetKeyWordInfo(KeyWordInfo& info);
+[[nodiscard]] int16_t VN_IniInfoSetKeyWordInfo(const KeyWordInfo& info);
+[[nodiscard]] int16_t VN_IniInfoGetCSVWriteKind(int16_t& kind);
+[[nodiscard]] int16_t VN_IniInfoSetCSVWriteKind(int16_t kind);
+[[nodiscard]] int16_t VN_IniInfoGetPrintInfo(int16_t& order);
+[[nodiscard]] int16_t VN_IniInfoSetPrintInfo(int16_t order);
+[[nodiscard]] int16_t VN_IniInfoGetReadInfo(int16_t slot, ReadInfo& info);
+[[nodiscard]] int16_t VN_IniInfoSetReadInfo(int16_t slot, const ReadInfo& info);
+[[nodiscard]] int16_t VN_IniInfoGetReadInfoNum(int16_t& count);
+[[nodiscard]] int16_t VN_IniInfoSetReadInfoNum(int16_t count);
 // Fills `buffer` (at least 42 bytes) with the slot's name, NUL-terminated.
-int16_t VN_IniInfoGetReadInfoName(int16_t slot, char* buffer);
-int16_t VN_IniInfoGetReadMode(int16_t& mode);
-int16_t VN_IniInfoSetReadMode(int16_t mode);
+[[nodiscard]] int16_t VN_IniInfoGetReadInfoName(int16_t slot, char* buffer);
+[[nodiscard]] int16_t VN_IniInfoGetReadMode(int16_t& mode);
+[[nodiscard]] int16_t VN_IniInfoSetReadMode(int16_t mode);
 
 // ---- Command line, paths, window -----------------------------------------------------------
 
@@ -169,21 +170,21 @@ int16_t VN_IniInfoSetReadMode(int16_t mode);
 // with "/", or has a second "/" before its first "=") gives 1 with the text copied to `inPath`.
 // A bad parameter gives -1, one lacking a required switch -3; the outputs are then untouched.
 // docs/batch.md describes the syntax.
-int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, int16_t& kind,
+[[nodiscard]] int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, int16_t& kind,
                      int16_t& showMsg);
 // Splits `path` (the text before its first NUL) into its directory (up to and including the
 // last "/"; empty when there is none) and its file name; each output is the text followed by a
 // NUL character.
-int16_t VN_GetFileName(const QString& path, QString& dir, QString& name);
+[[nodiscard]] int16_t VN_GetFileName(const QString& path, QString& dir, QString& name);
 // 0 when the drive (the root "/") of the directory `dir` exists; a relative directory is taken
 // from the current directory. Non-zero for an empty text.
-int16_t VN_checkDriveName(const QString& dir);
+[[nodiscard]] int16_t VN_checkDriveName(const QString& dir);
 // 0 refuses a resize of the window with this handle for now; the window retries later.
 // Every window that exists (a non-zero handle) may be resized: 1.
-int16_t VN_ResizeCheck(quintptr windowHandle);
+[[nodiscard]] int16_t VN_ResizeCheck(quintptr windowHandle);
 // mode 0: 1 when the department (Shift-JIS, NUL-terminated, lines joined by CR LF) has more
 // than two lines or a line wider than 40 bytes, else 0. Other modes: -1.
-int16_t VN_checkComField(const char* text, int16_t mode);
+[[nodiscard]] int16_t VN_checkComField(const char* text, int16_t mode);
 
 // CSV destination files and the conversion log.
 #include "vn_csv.h"

@@ -1,6 +1,7 @@
 // The settings blocks, kept in the INI file $XDG_CONFIG_HOME/karumio/karumio.ini with one
-// readable key per field. Texts are stored as Unicode (UTF-8) with \r, \n, \t and \\ escaped,
-// so that a two-line department stays on one line of the file.
+// readable key per field (the table of keys below; the text of the file is inicodec's). Texts
+// are stored as Unicode (UTF-8) with \r, \n, \t and \\ escaped, so that a two-line department
+// stays on one line of the file.
 //
 // The file is read once (VN_ReadFaxFileInfo, or the first Get) and written whole, atomically,
 // on every Set. A key that is missing or unreadable gives its default; a block holding values
@@ -9,6 +10,7 @@
 #include "vn.h"
 
 #include "cp932.h"
+#include "inicodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,10 @@
 #include <QStandardPaths>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
-#include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -38,9 +41,6 @@ struct Settings {
     int16_t readMode;
     std::array<ReadInfo, kReadInfoSlots> readInfo;
 };
-
-using Section = std::map<QString, QString>;
-using IniData = std::map<QString, Section>;
 
 WinInfo defaultWinInfo() { return WinInfo{-1, -1, 0, 0, 0}; }
 
@@ -117,267 +117,146 @@ int16_t usableFormatCount(int16_t count)
     return count >= 0 && count <= kReadInfoSlots ? count : 0;
 }
 
-// ---- The INI text -----------------------------------------------------------------------
+// ---- The keys ---------------------------------------------------------------------------
 
-QString escape(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out;
-}
+// Every field of the blocks has a key of its own, named for what it holds; a field of several
+// values has numbered keys (Item1, Item2, ...). The file lists the sections and keys in the
+// order of this table, then the CSV read formats, one section each (CsvFormat0 ... 9).
+enum class Kind { Number, Text };
 
-QString unescape(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\\' || i + 1 == text.size()) {
-            out += c;
-            continue;
-        }
-        const QChar n = text.at(++i);
-        if (n == u'r') {
-            out += u'\r';
-        } else if (n == u'n') {
-            out += u'\n';
-        } else if (n == u't') {
-            out += u'\t';
-        } else if (n == u'x' && i + 2 < text.size()) {
-            bool ok = false;
-            const int value = text.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(value));
-                i += 2;
-            } else {
-                out += n;
-            }
-        } else {
-            out += n;   // "\\" and any other escaped character stand for themselves
-        }
-    }
-    return out;
-}
-
-IniData parseIni(const QByteArray& bytes)
-{
-    IniData data;
-    Section* section = nullptr;
-    const QString text = QString::fromUtf8(bytes);
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#'))
-            continue;
-        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
-            section = &data[trimmed.mid(1, trimmed.size() - 2).trimmed()];
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (!section || eq <= 0)
-            continue;
-        (*section)[line.left(eq).trimmed()] = line.mid(eq + 1);
-    }
-    return data;
-}
-
-class IniReader {
-public:
-    explicit IniReader(const IniData& data) : data_(data) {}
-
-    int16_t number(const QString& section, const QString& key, int16_t fallback) const
-    {
-        const QString* v = value(section, key);
-        if (!v)
-            return fallback;
-        bool ok = false;
-        const int n = v->trimmed().toInt(&ok);
-        return ok && n >= INT16_MIN && n <= INT16_MAX ? int16_t(n) : fallback;
-    }
-
-    // A text into a field of `width` bytes (at most width - 1 bytes and a NUL).
-    void text(const QString& section, const QString& key, char* field, std::size_t width) const
-    {
-        if (const QString* v = value(section, key))
-            setFieldText(unescape(*v), field, width - 1);
-    }
-
-private:
-    const QString* value(const QString& section, const QString& key) const
-    {
-        const auto s = data_.find(section);
-        if (s == data_.end())
-            return nullptr;
-        const auto k = s->second.find(key);
-        return k == s->second.end() ? nullptr : &k->second;
-    }
-
-    const IniData& data_;
+struct Key {
+    const char* section;
+    const char* name;
+    Kind kind;
+    std::size_t offset;     // of the (first) value: in Settings, or in ReadInfo for a format
+    int count;              // 1, or the values of a numbered key
+    std::size_t stride;     // bytes from one value to the next
+    std::size_t width;      // a text's bytes
 };
 
-class IniWriter {
-public:
-    void section(const QString& name)
-    {
-        if (!text_.isEmpty())
-            text_ += u'\n';
-        text_ += u'[' + name + QStringLiteral("]\n");
-    }
-    void number(const QString& key, int value) { text_ += key + u'=' + QString::number(value) + u'\n'; }
-    void text(const QString& key, const char* field, std::size_t width)
-    {
-        text_ += key + u'=' + escape(fieldText(field, width)) + u'\n';
-    }
-    QByteArray bytes() const { return text_.toUtf8(); }
+#define NUMBER(section, name, member) {section, name, Kind::Number, offsetof(Settings, member), 1, 0, 0}
+#define NUMBERS(section, name, member, n) \
+    {section, name, Kind::Number, offsetof(Settings, member), n, sizeof(int16_t), 0}
+#define TEXT(section, name, member) \
+    {section, name, Kind::Text, offsetof(Settings, member), 1, 0, sizeof(std::declval<Settings&>().member)}
 
-private:
-    QString text_;
+const Key kKeys[] = {
+    NUMBER("Window", "Left", win.left),
+    NUMBER("Window", "Top", win.top),
+    NUMBER("Window", "Width", win.width),
+    NUMBER("Window", "Height", win.height),
+    NUMBER("Window", "State", win.state),
+    NUMBER("SpeedDialImport", "OfferImport", tovra.offerImport),
+    NUMBERS("SpeedDialImport", "Reserved", tovra.reserved, 7),
+    NUMBER("DisplayItems", "Count", disp.count),
+    NUMBERS("DisplayItems", "Item", disp.codes, 7),
+    NUMBERS("DisplayItems", "ColumnWidth", disp.widths, 9),
+    NUMBER("DefaultValues", "LineType", defaults.naisen),
+    NUMBER("DefaultValues", "CommMode", defaults.comMode),
+    NUMBER("DefaultValues", "SendOption", defaults.sendOption),
+    NUMBER("DefaultValues", "RelayOutput", defaults.relayOutput),
+    TEXT("DefaultValues", "Department", defaults.busho),
+    TEXT("DefaultValues", "FaxNumber", defaults.faxNo),
+    TEXT("DefaultValues", "TelNumber", defaults.telNo),
+    TEXT("DefaultValues", "Email", defaults.email),
+    TEXT("DefaultValues", "Memo", defaults.memo),
+    TEXT("DefaultValues", "BoxNumber", defaults.boxNo),
+    TEXT("DefaultValues", "BoxPassword", defaults.boxPass),
+    TEXT("DefaultValues", "RelayStationId", defaults.relayId),
+    TEXT("DefaultValues", "BroadcastList", defaults.dohoList),
+    NUMBER("SearchHistory", "Count", keywords.count),
+    {"SearchHistory", "Keyword", Kind::Text, offsetof(Settings, keywords.keywords), 10,
+     sizeof(KeyWordInfo::keywords[0]), sizeof(KeyWordInfo::keywords[0])},
+    NUMBER("CsvWrite", "Order", csvWriteKind),
+    NUMBER("Print", "Order", printOrder),
+    NUMBER("CsvRead", "FormatCount", readInfoCount),
+    NUMBER("CsvRead", "Mode", readMode),
 };
 
-QString key(const char* name, int n) { return QLatin1String(name) + QString::number(n); }
+#undef NUMBER
+#undef NUMBERS
+#undef TEXT
 
-// Sections and keys: one per field, named for what the field holds.
-const QString kWindow = QStringLiteral("Window");
-const QString kSpeedDial = QStringLiteral("SpeedDialImport");
-const QString kDisplay = QStringLiteral("DisplayItems");
-const QString kDefaults = QStringLiteral("DefaultValues");
-const QString kHistory = QStringLiteral("SearchHistory");
-const QString kCsvWrite = QStringLiteral("CsvWrite");
-const QString kPrint = QStringLiteral("Print");
-const QString kCsvRead = QStringLiteral("CsvRead");
+// The keys of one CSV read format, in its section.
+const Key kFormatKeys[] = {
+    {nullptr, "Name", Kind::Text, offsetof(ReadInfo, name), 1, 0, sizeof(ReadInfo::name)},
+    {nullptr, "ItemCount", Kind::Number, offsetof(ReadInfo, itemCount), 1, 0, 0},
+    {nullptr, "Item", Kind::Number, offsetof(ReadInfo, items), 14, sizeof(int16_t), 0},
+};
+
 QString formatSection(int slot) { return QStringLiteral("CsvFormat") + QString::number(slot); }
 
-struct DefaultText {
-    const char* key;
-    std::size_t offset;
-    std::size_t width;
-};
-const DefaultText kDefaultTexts[] = {
-    {"Department", offsetof(DefaultInfo, busho), sizeof(DefaultInfo::busho)},
-    {"FaxNumber", offsetof(DefaultInfo, faxNo), sizeof(DefaultInfo::faxNo)},
-    {"TelNumber", offsetof(DefaultInfo, telNo), sizeof(DefaultInfo::telNo)},
-    {"Email", offsetof(DefaultInfo, email), sizeof(DefaultInfo::email)},
-    {"Memo", offsetof(DefaultInfo, memo), sizeof(DefaultInfo::memo)},
-    {"BoxNumber", offsetof(DefaultInfo, boxNo), sizeof(DefaultInfo::boxNo)},
-    {"BoxPassword", offsetof(DefaultInfo, boxPass), sizeof(DefaultInfo::boxPass)},
-    {"RelayStationId", offsetof(DefaultInfo, relayId), sizeof(DefaultInfo::relayId)},
-    {"BroadcastList", offsetof(DefaultInfo, dohoList), sizeof(DefaultInfo::dohoList)},
-};
-
-Settings settingsFrom(const IniData& data)
+// The name of value i of a key: the name itself, or numbered from 1.
+QString keyName(const Key& k, int i)
 {
-    const IniReader ini(data);
+    return k.count == 1 ? QLatin1String(k.name) : QLatin1String(k.name) + QString::number(i + 1);
+}
+
+// Reads the keys into `block`; a value that is missing or unreadable keeps what the block
+// holds (the default).
+template <std::size_t N>
+void readKeys(const ini::Reader& in, const Key (&keys)[N], const QString* section, char* block)
+{
+    for (const Key& k : keys) {
+        const QString sec = section ? *section : QLatin1String(k.section);
+        for (int i = 0; i < k.count; ++i) {
+            char* at = block + k.offset + std::size_t(i) * k.stride;
+            if (k.kind == Kind::Text) {
+                in.text(sec, keyName(k, i), at, k.width);
+            } else {
+                int16_t value;
+                std::memcpy(&value, at, sizeof value);
+                value = in.number(sec, keyName(k, i), value);
+                std::memcpy(at, &value, sizeof value);
+            }
+        }
+    }
+}
+
+template <std::size_t N>
+void writeKeys(ini::Writer& out, const Key (&keys)[N], const QString* section, const char* block)
+{
+    QString current;
+    for (const Key& k : keys) {
+        const QString sec = section ? *section : QLatin1String(k.section);
+        if (sec != current) {
+            out.section(sec);
+            current = sec;
+        }
+        for (int i = 0; i < k.count; ++i) {
+            const char* at = block + k.offset + std::size_t(i) * k.stride;
+            if (k.kind == Kind::Text) {
+                out.text(keyName(k, i), at, k.width);
+            } else {
+                int16_t value;
+                std::memcpy(&value, at, sizeof value);
+                out.number(keyName(k, i), value);
+            }
+        }
+    }
+}
+
+Settings settingsFrom(const ini::Data& data)
+{
+    const ini::Reader in(data);
     Settings s = defaultSettings();
-
-    s.win.left = ini.number(kWindow, QStringLiteral("Left"), s.win.left);
-    s.win.top = ini.number(kWindow, QStringLiteral("Top"), s.win.top);
-    s.win.width = ini.number(kWindow, QStringLiteral("Width"), s.win.width);
-    s.win.height = ini.number(kWindow, QStringLiteral("Height"), s.win.height);
-    s.win.state = ini.number(kWindow, QStringLiteral("State"), s.win.state);
-
-    s.tovra.offerImport = ini.number(kSpeedDial, QStringLiteral("OfferImport"), s.tovra.offerImport);
-    for (int i = 0; i < 7; ++i)
-        s.tovra.reserved[i] = ini.number(kSpeedDial, key("Reserved", i + 1), 0);
-
-    s.disp.count = ini.number(kDisplay, QStringLiteral("Count"), s.disp.count);
-    for (int i = 0; i < 7; ++i)
-        s.disp.codes[i] = ini.number(kDisplay, key("Item", i + 1), s.disp.codes[i]);
-    for (int i = 0; i < 9; ++i)
-        s.disp.widths[i] = ini.number(kDisplay, key("ColumnWidth", i + 1), 0);
-
-    s.defaults.naisen = ini.number(kDefaults, QStringLiteral("LineType"), 0);
-    s.defaults.comMode = ini.number(kDefaults, QStringLiteral("CommMode"), 0);
-    s.defaults.sendOption = ini.number(kDefaults, QStringLiteral("SendOption"), 0);
-    s.defaults.relayOutput = ini.number(kDefaults, QStringLiteral("RelayOutput"), 0);
-    char* defaults = reinterpret_cast<char*>(&s.defaults);
-    for (const DefaultText& t : kDefaultTexts)
-        ini.text(kDefaults, QLatin1String(t.key), defaults + t.offset, t.width);
-
-    s.keywords.count = ini.number(kHistory, QStringLiteral("Count"), 0);
-    for (int i = 0; i < 10; ++i)
-        ini.text(kHistory, key("Keyword", i + 1), s.keywords.keywords[i], sizeof s.keywords.keywords[i]);
-
-    s.csvWriteKind = ini.number(kCsvWrite, QStringLiteral("Order"), 0);
-    s.printOrder = ini.number(kPrint, QStringLiteral("Order"), 0);
-    s.readInfoCount = ini.number(kCsvRead, QStringLiteral("FormatCount"), 0);
-    s.readMode = ini.number(kCsvRead, QStringLiteral("Mode"), 0);
+    readKeys(in, kKeys, nullptr, reinterpret_cast<char*>(&s));
     for (int slot = 0; slot < kReadInfoSlots; ++slot) {
-        ReadInfo& r = s.readInfo[std::size_t(slot)];
         const QString section = formatSection(slot);
-        ini.text(section, QStringLiteral("Name"), r.name, sizeof r.name);
-        r.itemCount = ini.number(section, QStringLiteral("ItemCount"), 0);
-        for (int i = 0; i < 14; ++i)
-            r.items[i] = ini.number(section, key("Item", i + 1), 0);
+        readKeys(in, kFormatKeys, &section, reinterpret_cast<char*>(&s.readInfo[std::size_t(slot)]));
     }
     return s;
 }
 
 QByteArray iniText(const Settings& s)
 {
-    IniWriter ini;
-    ini.section(kWindow);
-    ini.number(QStringLiteral("Left"), s.win.left);
-    ini.number(QStringLiteral("Top"), s.win.top);
-    ini.number(QStringLiteral("Width"), s.win.width);
-    ini.number(QStringLiteral("Height"), s.win.height);
-    ini.number(QStringLiteral("State"), s.win.state);
-
-    ini.section(kSpeedDial);
-    ini.number(QStringLiteral("OfferImport"), s.tovra.offerImport);
-    for (int i = 0; i < 7; ++i)
-        ini.number(key("Reserved", i + 1), s.tovra.reserved[i]);
-
-    ini.section(kDisplay);
-    ini.number(QStringLiteral("Count"), s.disp.count);
-    for (int i = 0; i < 7; ++i)
-        ini.number(key("Item", i + 1), s.disp.codes[i]);
-    for (int i = 0; i < 9; ++i)
-        ini.number(key("ColumnWidth", i + 1), s.disp.widths[i]);
-
-    ini.section(kDefaults);
-    ini.number(QStringLiteral("LineType"), s.defaults.naisen);
-    ini.number(QStringLiteral("CommMode"), s.defaults.comMode);
-    ini.number(QStringLiteral("SendOption"), s.defaults.sendOption);
-    ini.number(QStringLiteral("RelayOutput"), s.defaults.relayOutput);
-    const char* defaults = reinterpret_cast<const char*>(&s.defaults);
-    for (const DefaultText& t : kDefaultTexts)
-        ini.text(QLatin1String(t.key), defaults + t.offset, t.width);
-
-    ini.section(kHistory);
-    ini.number(QStringLiteral("Count"), s.keywords.count);
-    for (int i = 0; i < 10; ++i)
-        ini.text(key("Keyword", i + 1), s.keywords.keywords[i], sizeof s.keywords.keywords[i]);
-
-    ini.section(kCsvWrite);
-    ini.number(QStringLiteral("Order"), s.csvWriteKind);
-    ini.section(kPrint);
-    ini.number(QStringLiteral("Order"), s.printOrder);
-    ini.section(kCsvRead);
-    ini.number(QStringLiteral("FormatCount"), s.readInfoCount);
-    ini.number(QStringLiteral("Mode"), s.readMode);
+    ini::Writer out;
+    writeKeys(out, kKeys, nullptr, reinterpret_cast<const char*>(&s));
     for (int slot = 0; slot < kReadInfoSlots; ++slot) {
-        const ReadInfo& r = s.readInfo[std::size_t(slot)];
-        ini.section(formatSection(slot));
-        ini.text(QStringLiteral("Name"), r.name, sizeof r.name);
-        ini.number(QStringLiteral("ItemCount"), r.itemCount);
-        for (int i = 0; i < 14; ++i)
-            ini.number(key("Item", i + 1), r.items[i]);
+        const QString section = formatSection(slot);
+        writeKeys(out, kFormatKeys, &section, reinterpret_cast<const char*>(&s.readInfo[std::size_t(slot)]));
     }
-    return ini.bytes();
+    return out.bytes();
 }
 
 // ---- The file ---------------------------------------------------------------------------
@@ -406,7 +285,7 @@ int16_t loadSettings()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestIniFile)
         return kVnCannotRead;
-    loaded = settingsFrom(parseIni(file.read(kLargestIniFile)));
+    loaded = settingsFrom(ini::parse(file.read(kLargestIniFile)));
     return kVnOk;
 }
 
@@ -422,7 +301,7 @@ Settings& settings()
 int16_t saveSettings()
 {
     const QByteArray text = iniText(settings());
-    *loadedSettings() = settingsFrom(parseIni(text));
+    *loadedSettings() = settingsFrom(ini::parse(text));
     const QString path = iniPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return kVnWriteFailed;

@@ -1,14 +1,13 @@
 // The seam between the program and the desktop: every message box, file dialog, beep, help
 // request and printer choice goes through the backend installed here. The real backend shows
-// Qt dialogs; the scripted backend answers from a queue so that tests can drive every window
-// without a box ever blocking.
+// Qt dialogs; the tests install a scripted backend of their own (tests/common) that answers
+// from a queue, so that every window can be driven without a box ever blocking.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+
 #include <functional>
-#include <deque>
-#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -105,85 +104,4 @@ public:
 
     static void setMessagesToStderr(bool on);
     static bool messagesToStderr();
-};
-
-// What the scripted backend saw.
-struct ShownBox {
-    QString text;
-    QString title;
-    int style = 0;      // the full style number
-    int icon() const { return style & 0x70; }
-    int buttons() const { return style & 0x0F; }
-};
-
-struct ShownDialog {
-    bool save = false;
-    FileDialogRequest request;
-};
-
-struct HelpRequest {
-    int command = 0;
-    int context = 0;
-    QString keyword;
-};
-
-// The backend of the tests. Each expected box is queued with its answer (and optionally the
-// text, title and style it must have); a box that was not expected, or that differs from the
-// expectation, is reported through the failure handler and answered with Cancel (or OK for a
-// box with an OK button only). File dialogs answer from their own queue.
-class ScriptedDesktop : public DesktopBackend {
-public:
-    struct Expectation {
-        int answer = vbOK;
-        bool checkText = false;
-        QString text;
-        bool checkTitle = false;
-        QString title;
-        int style = -1;    // -1: any
-        std::function<void()> action;   // runs while the box is "open", before it answers
-    };
-
-    explicit ScriptedDesktop(std::function<void(const QString&)> onFailure = {});
-
-    // Queues the next box: any text, answered with `answer`.
-    void expectBox(int answer = vbOK);
-    // Queues the next box that must have exactly this text, title and style.
-    void expectBox(const QString& text, const QString& title, int style, int answer = vbOK);
-    void expect(const Expectation& e);
-    // Queues the answer of the next file dialog ("" = cancel).
-    void answerFileDialog(const QString& path);
-
-    int msgBox(const QString& text, int style, const QString& title) override;
-    QString openFileDialog(const FileDialogRequest& request) override;
-    QString saveFileDialog(const FileDialogRequest& request) override;
-    void beep() override;
-    void help(int command, int context, const QString& keyword) override;
-    bool choosePrinter(QPrinter& printer, QWidget* parent) override;
-    void showPrintPreview(QPrinter& printer, QWidget* parent,
-                          const std::function<void(QPrinter*)>& paint) override;
-
-    std::vector<ShownBox> boxes;
-    std::vector<ShownDialog> dialogs;
-    std::vector<HelpRequest> helps;
-    int beeps = 0;
-    bool printerAnswer = true;
-    // Runs on the printer when a printer is chosen, before printerAnswer is given (a test sets
-    // the output file, the paper or an unusable printer here).
-    std::function<void(QPrinter&)> printerSetup;
-    int printerChoices = 0;
-    // A preview runs previewAction with the preview's printer and its paint function (a test
-    // prints the preview's pages through it); without one it closes at once.
-    std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)> previewAction;
-    int previews = 0;
-
-    // Expectations and dialog answers not yet used.
-    std::size_t pendingBoxes() const { return expected_.size(); }
-    std::size_t pendingDialogs() const { return dialogAnswers_.size(); }
-    void reset();
-
-private:
-    void fail(const QString& why);
-    std::function<void(const QString&)> onFailure_;
-    std::deque<Expectation> expected_;
-    std::deque<QString> dialogAnswers_;
 };

@@ -1,23 +1,15 @@
 #include "ui/flexgrid.h"
 
-#include <QGuiApplication>
+#include "ui/twips.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include <cmath>
 
 namespace {
-
-double dotsPerInch()
-{
-    if (auto* screen = QGuiApplication::primaryScreen())
-        return screen->logicalDotsPerInch();
-    return 96.0;
-}
 
 // Paints cells without the focus frame: the grid shows whole-row highlights only.
 class NoFocusDelegate : public QStyledItemDelegate {
@@ -50,16 +42,6 @@ public:
 
 } // namespace
 
-int twipsToPixels(int twips)
-{
-    return int(std::lround(twips * dotsPerInch() / 1440.0));
-}
-
-int pixelsToTwips(int px)
-{
-    return int(std::lround(px * 1440.0 / dotsPerInch()));
-}
-
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableWidget(parent)
 {
@@ -69,6 +51,9 @@ FlexGrid::FlexGrid(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    // The windows cut the texts to their columns' widths in bytes; what still passes the
+    // cell's edge by a few pixels is clipped, never shown with "…".
+    setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
     // The window draws the frame around the grid; the columns fill the grid's whole width.
     setFrameShape(QFrame::NoFrame);
@@ -297,7 +282,9 @@ int FlexGrid::fitColumnToWidth(int c)
     int avail = width() - 2 * frameWidth();
     const int rowPx = verticalHeader()->defaultSectionSize();
     const int dataHeight = height() - 2 * frameWidth() - horizontalHeader()->height();
-    if (rowPx > 0 && rowCount() > dataHeight / rowPx)
+    const Qt::ScrollBarPolicy bar = verticalScrollBarPolicy();
+    if (bar == Qt::ScrollBarAlwaysOn
+        || (bar == Qt::ScrollBarAsNeeded && rowPx > 0 && rowCount() > dataHeight / rowPx))
         avail -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     int others = 0;
     for (int i = 0; i < columnCount(); ++i)

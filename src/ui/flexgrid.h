@@ -1,8 +1,10 @@
 // The grid of the destination lists (main list, member grid, search results): a fixed header
 // row 0 and data rows 1..rows-1, column widths in twips, a current cell, a selection range
-// that is shown or hidden as a whole ("highlight"), and pictures in cells. The owning window
-// drives selection itself from the mouse events it filters off viewport() and header().
+// that is shown or hidden as a whole ("highlight"), and pictures in cells. The selection by
+// mouse is GridSelection's (gridselection.h).
 #pragma once
+
+#include "ui/twips.h"
 
 #include <QTableWidget>
 
@@ -82,7 +84,3 @@ private:
     int colSel_ = 0;
     bool highlight_ = false;
 };
-
-// Twips <-> pixels at the screen's logical dpi (1440 twips per inch; 15 twips per pixel at 96).
-int twipsToPixels(int twips);
-int pixelsToTwips(int px);

@@ -1,30 +1,14 @@
-// Test fixture for window tests: settings, data and runtime folders in a temporary directory,
-// a scripted desktop, and the main window loaded as Main would load it.
+// Fixture of the window tests around the main window: the fixture base of testsupport.h and
+// the main window loaded as Main would load it.
 #pragma once
 
-#include "app/globals.h"
 #include "mainwin/frmMain.h"
-#include "store/vn.h"
-#include "testdesktop.h"
+#include "testsupport.h"
 
-#include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-#include <memory>
 
-class MainFixture {
+class MainFixture : public TestFixture {
 public:
-    MainFixture()
-    {
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
-    }
-
-    // A path inside the temporary directory.
-    QString path(const QString& name) const { return dir.filePath(name); }
-
     // Loads the main window; a table path in `table` is opened as from the command line.
     frmMain* load(const QString& table = QString())
     {
@@ -45,7 +29,7 @@ public:
             fileModified = 0;
             delete main.data();
         }
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QApplication::processEvents();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && !w->inherits("QMenu"))
@@ -53,6 +37,5 @@ public:
         }
     }
 
-    QTemporaryDir dir;
     QPointer<frmMain> main;
 };

@@ -32,14 +32,14 @@ inline int16_t addKojin(const SampleKojin& k, int16_t idx = 0)
     strToField(k.busho, r.busho);
     r.okonomi = k.okonomi;
     int16_t before = 0, groups = 0;
-    VN_readDataCount(before, groups);
+    (void)VN_readDataCount(before, groups);
     if (VN_writeKojin(r, idx, -1) != 0)
         return 0;
     // The new entry is the one registered last under the lowest free number or idx.
     if (idx != 0)
         return idx;
     int16_t count = 0;
-    VN_beginSRCH(count);
+    (void)VN_beginSRCH(count);
     int16_t found = 0;
     IndexList e;
     for (int i = 0; i < count; ++i) {
@@ -47,7 +47,7 @@ inline int16_t addKojin(const SampleKojin& k, int16_t idx = 0)
             && fieldToStr(e.yomi) == k.yomi)
             found = e.idx;
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -69,13 +69,13 @@ inline int16_t addGroup(const QString& name, const QString& yomi, const QVector<
     if (idx != 0)
         return idx;
     int16_t count = 0;
-    VN_beginSRCH(count);
+    (void)VN_beginSRCH(count);
     int16_t found = 0;
     IndexList e;
     for (int i = 0; i < count; ++i)
         if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx) && fieldToStr(e.name) == name)
             found = e.idx;
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 

@@ -2,7 +2,7 @@
 // fails the running test with its text.
 #pragma once
 
-#include "ui/desktop.h"
+#include "scripteddesktop.h"
 
 #include <QTest>
 

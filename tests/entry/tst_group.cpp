@@ -1,5 +1,6 @@
 // The group entry window: opening in its modes, typing, the checks, OK, Cancel and Help, and
 // the window during an interactive import.
+#include "fakehost.h"
 #include "tst_group_fixture.h"
 
 using namespace grouptest;
@@ -9,7 +10,7 @@ class GroupWindowTest : public QObject {
 
 private:
     std::unique_ptr<GroupWindowFixture> fx;
-    std::unique_ptr<TestDesktop> desk;
+    TestDesktop* desk = nullptr;
 
     // Three individuals whose readings sort い, う, か.
     int16_t u = 0, i = 0, ka = 0;
@@ -31,19 +32,15 @@ private:
 private slots:
     void init()
     {
-        desk.reset();
-        desk = std::make_unique<TestDesktop>();
         fx = std::make_unique<GroupWindowFixture>();
+        desk = fx->desk.get();
     }
 
     void cleanup()
     {
+        fx->finish();
         fx.reset();
-        const bool used = desk->allUsed();
-        desk.reset();
-        QVERIFY2(used, "an expected message box was not shown");
-        QCOMPARE(openWindowFlags[3], int16_t(0));
-        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+        desk = nullptr;
     }
 
     void newGroupFromSelectionOpensSortedByReading()
@@ -53,7 +50,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), s("新規グループ登録"));
         QCOMPARE(openWindowFlags[3], int16_t(1));
-        QCOMPARE(child<QLabel>(w, "lblDate")->text(), s("登録日 2026 年 12 月 13 日"));
+        QCOMPARE(child<QLabel>(w, "lblDate")->text(), getTodayCaption());
         QCOMPARE(child<QLabel>(w, "SSPanel1")->text(), s("まず、グループ名とふりがなを入力してください"));
         QVERIFY(txtGrp(w, 1)->text().isEmpty());
         QVERIFY(txtGrp(w, 2)->text().isEmpty());
@@ -90,6 +87,27 @@ private slots:
         QCOMPARE(button(w, "cmdGrpOK")->x(), twipsToPixels(3360));
         QCOMPARE(button(w, "cmdHLP")->x(), twipsToPixels(5760));
         QCOMPARE(button(w, "cmdGrpCan")->width(), twipsToPixels(1000));
+    }
+
+    // What the window tells the main window, recorded by a host of its own: the copy offers
+    // the list's Paste, a removal carries out the pending edit, OK writes and lists again.
+    void whatTheMainWindowIsTold()
+    {
+        addThree();
+        const int16_t g = addGroup(s("営業"), s("えいぎょう"), {u, i, ka});
+        FakeEditHost host;
+        frmGroup* w = openGroupWindow(host, 2, g);
+        QCOMPARE(memberTarget(), static_cast<MemberTarget*>(w));
+        clickRow(grid(w), 1);
+        mnuG(w, 2)->trigger();
+        QCOMPARE(host.told, QStringList({"paste"}));
+        clickRow(grid(w), 2);
+        button(w, "cmdGrpDel")->click();
+        QCOMPARE(host.told, QStringList({"paste", "commit"}));
+        button(w, "cmdGrpOK")->click();
+        QCOMPARE(host.told, QStringList({"paste", "commit", "commit", "changed", "list", "state 9", "closed 3"}));
+        QCOMPARE(memberTarget(), nullptr);
+        QCOMPARE(readGroup(g).members.size(), 2);
     }
 
     void cellsAreCutToTheColumns()
@@ -133,7 +151,7 @@ private slots:
         const int16_t g = addGroup(s("営業チーム"), s("えいぎょうちーむ"), {u, ka}, 2);
         frmGroup* w = fx->open(1, g);
         QCOMPARE(w->windowTitle(), s("新規グループ登録"));
-        QCOMPARE(child<QLabel>(w, "lblDate")->text(), s("登録日 2026 年 12 月 13 日"));
+        QCOMPARE(child<QLabel>(w, "lblDate")->text(), getTodayCaption());
         QCOMPARE(txtGrp(w, 1)->text(), s("営業チーム"));
         QVERIFY(txtGrp(w, 2)->text().isEmpty());
         QVERIFY(child<QCheckBox>(w, "chkGrpOKO")->isChecked());
@@ -282,11 +300,11 @@ private slots:
 
         int16_t count = 0, g = 0;
         IndexList e = {};
-        VN_beginSRCH(count);
+        (void)VN_beginSRCH(count);
         for (int n = 0; n < count; ++n)
             if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
                 g = e.idx;
-        VN_endSRCH();
+        (void)VN_endSRCH();
         const StoredGroup stored = readGroup(g);
         QVERIFY(stored.ok);
         QCOMPARE(fieldToStr(stored.rec.name), s("全員"));
@@ -392,10 +410,7 @@ private slots:
         QCOMPARE(fieldToStr(readGroup(first).rec.name), s("変更"));
 
         // A new group cannot be written any more: the window says so and closes all the same.
-        grpLoadMode = 1;
-        grpIdxNo = 0;
-        w = new frmGroup();
-        w->show();
+        w = openGroupWindow(*fx->main, 1, 0);
         txtGrp(w, 1)->setText(s("新規"));
         txtGrp(w, 2)->setText(s("しんき"));
         fileModified = 0;
@@ -477,43 +492,41 @@ private slots:
         grpIdxNo = 5;
         grpFromSel = 1;
 
-        bool checked = false;
-        whenModal([&](QWidget* m) {
+        ModalAnswer answer([&](QWidget* m, ModalAnswer& a) {
             auto* w = qobject_cast<frmGroup*>(m);
-            QVERIFY(w);
-            QCOMPARE(w->windowTitle(), s("新規グループ登録"));
-            QCOMPARE(button(w, "cmdGrpOK")->text(), s("登録する"));
-            QCOMPARE(button(w, "cmdGrpCan")->text(), s("登録しない"));
-            QCOMPARE(button(w, "cmdHLP")->text(), s("読み込み中止"));
-            QCOMPARE(button(w, "cmdGrpOK")->x(), twipsToPixels(3000));
-            QCOMPARE(button(w, "cmdGrpCan")->x(), twipsToPixels(4300));
-            QCOMPARE(button(w, "cmdHLP")->x(), twipsToPixels(5600));
-            QCOMPARE(button(w, "cmdHLP")->width(), twipsToPixels(1250));
-            QVERIFY(!txtGrp(w, 1)->isEnabled());
-            QVERIFY(txtGrp(w, 2)->isEnabled());
-            QVERIFY(!grid(w)->isEnabled());
-            QVERIFY(!button(w, "cmdGrpDel")->isEnabled());
-            QVERIFY(!child<QCheckBox>(w, "chkGrpOKO")->isEnabled());
-            QVERIFY(!child<QLabel>(w, "SSPanel1")->isEnabled());
+            if (!w) {
+                a.check(false, s("the modal window is not the group window"));
+                return;
+            }
+            a.checkEqual(w->windowTitle(), s("新規グループ登録"), s("caption"));
+            a.checkEqual(button(w, "cmdGrpOK")->text(), s("登録する"), s("cmdGrpOK"));
+            a.checkEqual(button(w, "cmdGrpCan")->text(), s("登録しない"), s("cmdGrpCan"));
+            a.checkEqual(button(w, "cmdHLP")->text(), s("読み込み中止"), s("cmdHLP"));
+            a.checkEqual(button(w, "cmdGrpOK")->x(), twipsToPixels(3000), s("cmdGrpOK left"));
+            a.checkEqual(button(w, "cmdGrpCan")->x(), twipsToPixels(4300), s("cmdGrpCan left"));
+            a.checkEqual(button(w, "cmdHLP")->x(), twipsToPixels(5600), s("cmdHLP left"));
+            a.checkEqual(button(w, "cmdHLP")->width(), twipsToPixels(1250), s("cmdHLP width"));
+            a.check(!txtGrp(w, 1)->isEnabled(), s("the name given is fixed"));
+            a.check(txtGrp(w, 2)->isEnabled(), s("the missing reading can be typed"));
+            a.check(!grid(w)->isEnabled(), s("the member grid is off"));
+            a.check(!button(w, "cmdGrpDel")->isEnabled(), s("cmdGrpDel is off"));
+            a.check(!child<QCheckBox>(w, "chkGrpOKO")->isEnabled(), s("chkGrpOKO is off"));
+            a.check(!child<QLabel>(w, "SSPanel1")->isEnabled(), s("SSPanel1 is off"));
             // The member that the table does not hold is left out.
-            QCOMPARE(w->shownMembers(), QVector<int16_t>({u, ka}));
+            a.checkEqual(w->shownMembers(), QVector<int16_t>({u, ka}), s("members"));
 
             desk->expectBox(s("ふりがなの設定が不正です。\r\n"
                               "「登録しない」ﾎﾞﾀﾝを押下すると、このﾚｺｰﾄﾞは登録されません。\r\n"
                               "「読み込み中止」ﾎﾞﾀﾝを押下すると、以降のﾃﾞｰﾀ読み込みを中止します。"),
                             s("新規グループ登録"), vbCritical);
             button(w, "cmdGrpOK")->click();
-            QVERIFY(w->isVisible());
+            a.check(w->isVisible(), s("the window stays"));
             typeText(txtGrp(w, 2), s("とりこみ"));
             button(w, "cmdGrpOK")->click();
-            checked = true;
         });
-        {
-            frmGroup w;
-            w.exec();
-            QCOMPARE(fieldToStr(groupRec.yomi), s("とりこみ"));
-        }
-        QVERIFY(checked);
+        QCOMPARE(execGroupForImport(fx->main), int16_t(1));
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
+        QCOMPARE(fieldToStr(groupRec.yomi), s("とりこみ"));
         QCOMPARE(taiwaResult, int16_t(1));
         QCOMPARE(grpLoadMode, int16_t(3));
         QCOMPARE(grpIdxNo, int16_t(0));
@@ -538,11 +551,9 @@ private slots:
         clearGroupRec(groupRec);
         taiwaMembers.clear();
         taiwaResult = 0;
-        whenModal([&](QWidget* m) { child<QPushButton>(m, buttonName)->click(); });
-        {
-            frmGroup w;
-            w.exec();
-        }
+        ModalAnswer modal([&](QWidget* m, ModalAnswer&) { child<QPushButton>(m, buttonName)->click(); });
+        QCOMPARE(int(execGroupForImport(fx->main)), answer);
+        QVERIFY2(modal.ok(), qPrintable(modal.failures()));
         QCOMPARE(int(taiwaResult), answer);
         QVERIFY(desk->helps.empty());
     }
@@ -555,18 +566,18 @@ private slots:
         clearGroupRec(groupRec);
         strToField(s("営業"), groupRec.name);
         taiwaMembers.clear();
-        whenModal([&](QWidget* m) {
+        ModalAnswer answer([&](QWidget* m, ModalAnswer& a) {
             typeText(txtGrp(m, 2), s("えいぎょう"));
             desk->expectBox(s("同一グループが既に登録されています。"), s("新規グループ登録"), vbCritical);
             button(m, "cmdGrpOK")->click();
-            QVERIFY(m->isVisible());
+            a.check(m->isVisible(), s("the window stays"));
             button(m, "cmdGrpCan")->click();
         });
-        frmGroup w;
-        w.exec();
+        QCOMPARE(execGroupForImport(fx->main), int16_t(2));
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         QCOMPARE(taiwaResult, int16_t(2));
     }
 };
 
-GROUP_TEST_MAIN(GroupWindowTest)
+KARUMIO_TEST_MAIN(GroupWindowTest)
 #include "tst_group.moc"

@@ -1,12 +1,14 @@
-// Shared pieces of the group window tests: a main window with a fresh table, individuals and
-// groups put into the store directly, the open group window and its controls by objectName.
+// Shared pieces of the group window tests: the fixture base with a main window and a fresh
+// table, individuals and groups put into the store directly, the open group window and its
+// controls by objectName.
 #pragma once
 
-#include "testdesktop.h"
+#include "testsupport.h"
 #include "typing.h"
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/entrywindows.h"
 #include "entry/frmGroup.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
@@ -23,37 +25,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-
-// Points the settings at a temporary folder before anything reads them; kept for the run.
-inline QTemporaryDir& settingsFolder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-inline void useTemporarySettings()
-{
-    qputenv("XDG_CONFIG_HOME", settingsFolder().filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", settingsFolder().filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", settingsFolder().path().toLocal8Bit());
-}
-
-// The test main: settings first, then the application.
-#define GROUP_TEST_MAIN(TestClass)                                                              \
-    int main(int argc, char** argv)                                                             \
-    {                                                                                           \
-        useTemporarySettings();                                                                 \
-        QApplication app(argc, argv);                                                           \
-        installJapaneseFonts();                                                                 \
-        TestClass test;                                                                         \
-        return QTest::qExec(&test, argc, argv);                                                 \
-    }
 
 namespace grouptest {
 
@@ -86,7 +60,7 @@ inline int16_t addKojin(const QString& name, const QString& yomi, const QString&
                 && fieldToStr(e.name) == name)
                 found = e.idx;
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -116,7 +90,7 @@ inline int16_t addGroup(const QString& name, const QString& yomi, const QVector<
                 && fieldToStr(e.yomi) == yomi)
                 found = e.idx;
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -137,14 +111,14 @@ inline StoredGroup readGroup(int16_t idx)
             if (VN_readGroupMember(e) == 0)
                 g.members << e.idx;
     }
-    VN_closeGroup();
+    (void)VN_closeGroup();
     return g;
 }
 
 inline int16_t groupsInTable()
 {
     int16_t k = 0, g = 0;
-    VN_readDataCount(k, g);
+    (void)VN_readDataCount(k, g);
     return g;
 }
 
@@ -212,31 +186,37 @@ inline QMenu* closePopup(QWidget* w)
     return menu;
 }
 
-// Main window with a fresh table; the group window opened through it.
-class GroupWindowFixture {
+// The fixture base with a main window and a fresh table; the group window opened through it.
+class GroupWindowFixture : public TestFixture {
 public:
     GroupWindowFixture()
     {
-        resetGlobals();
+        startTest();
         todayYear = 2026;
         todayMonthDay = 12 * 256 + 13;
         main = new frmMain();
         main->formLoad();
         main->show();
     }
-    ~GroupWindowFixture()
-    {
-        close();
-    }
+    ~GroupWindowFixture() override { close(); }
+
+    // Closes the main window; the group window is a child of it and goes with it.
     void close()
     {
         if (!main)
             return;
-        // The group window is a child of the main window and goes with it.
         delete main;
         main = nullptr;
-        VN_closeDataBase(1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        (void)VN_closeDataBase(1);
+        settle();
+    }
+
+    // The end of a test: the windows closed, the group window's flag down, nothing left over.
+    void finish()
+    {
+        close();
+        QCOMPARE(openWindowFlags[3], int16_t(0));
+        endTest();
     }
 
     frmGroup* open(int16_t mode, int16_t idx)
@@ -247,20 +227,5 @@ public:
 
     frmMain* main = nullptr;
 };
-
-// Runs `act` as soon as a modal window is up (the import's exec).
-inline void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 } // namespace grouptest

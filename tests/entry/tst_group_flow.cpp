@@ -13,7 +13,7 @@ class GroupFlowTest : public QObject {
 
 private:
     std::unique_ptr<GroupWindowFixture> fx;
-    std::unique_ptr<TestDesktop> desk;
+    TestDesktop* desk = nullptr;
     QTemporaryDir dir;
 
     // The main grid's row that shows an index number on the current tab, or 0.
@@ -34,26 +34,22 @@ private:
             for (int n = 0; n < count; ++n)
                 if (VN_readSrchData(e) == 0 && isGroupIdx(e.idx))
                     found = e.idx;
-        VN_endSRCH();
+        (void)VN_endSRCH();
         return found;
     }
 
 private slots:
     void init()
     {
-        desk.reset();
-        desk = std::make_unique<TestDesktop>();
         fx = std::make_unique<GroupWindowFixture>();
+        desk = fx->desk.get();
     }
 
     void cleanup()
     {
+        fx->finish();
         fx.reset();
-        const bool used = desk->allUsed();
-        desk.reset();
-        QVERIFY2(used, "an expected message box or dialog was not used");
-        QCOMPARE(openWindowFlags[3], int16_t(0));
-        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+        desk = nullptr;
     }
 
     void groupFromTheListToTheFileAndBack()
@@ -143,5 +139,5 @@ private slots:
     }
 };
 
-GROUP_TEST_MAIN(GroupFlowTest)
+KARUMIO_TEST_MAIN(GroupFlowTest)
 #include "tst_group_flow.moc"

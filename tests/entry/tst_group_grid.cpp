@@ -9,7 +9,7 @@ class GroupGridTest : public QObject {
 
 private:
     std::unique_ptr<GroupWindowFixture> fx;
-    std::unique_ptr<TestDesktop> desk;
+    TestDesktop* desk = nullptr;
     QVector<int16_t> people;   // individuals in reading order: あ, い, う, え, お, ...
 
     void addPeople(int n)
@@ -65,19 +65,15 @@ private:
 private slots:
     void init()
     {
-        desk.reset();
-        desk = std::make_unique<TestDesktop>();
         fx = std::make_unique<GroupWindowFixture>();
+        desk = fx->desk.get();
     }
 
     void cleanup()
     {
+        fx->finish();
         fx.reset();
-        const bool used = desk->allUsed();
-        desk.reset();
-        QVERIFY2(used, "an expected message box was not shown");
-        QCOMPARE(openWindowFlags[3], int16_t(0));
-        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+        desk = nullptr;
     }
 
     // Enabled states of Undo, Cut, Copy, Paste, Select all, Delete and cmdGrpDel as 0/1.
@@ -571,5 +567,5 @@ private slots:
     }
 };
 
-GROUP_TEST_MAIN(GroupGridTest)
+KARUMIO_TEST_MAIN(GroupGridTest)
 #include "tst_group_grid.moc"

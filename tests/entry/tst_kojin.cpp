@@ -542,7 +542,7 @@ private slots:
         d.sendOption = 1;
         strToField(QStringLiteral("12"), d.boxNo);
         strToField(QStringLiteral("0000"), d.boxPass);
-        VN_IniInfoSetDefaultInfo(d);
+        (void)VN_IniInfoSetDefaultInfo(d);
         mainState = 12;
         prevMainState = 10;
         frmKojin* w = openKojin(1, 0);
@@ -579,6 +579,9 @@ private slots:
         QCOMPARE(lastEntrySaved, int16_t(-1));
         QCOMPARE(mainState, int16_t(9));
         QCOMPARE(prevMainState, int16_t(9));
+        // The main window carried out its pending edit before the write, then marked the table
+        // changed, listed the tab again, offered the registration again and switched its menu.
+        QCOMPARE(host().told, QStringList({"commit", "changed", "list", "closed 4", "state 9"}));
         // Closing empties the transmission fields of the working record, not the option.
         QCOMPARE(fieldToStr(kojinRec.boxNo), QString());
         QCOMPARE(fieldToStr(kojinRec.boxPass), QString());
@@ -615,6 +618,11 @@ private slots:
         QCOMPARE(int(r.okonomi), 2);
         QCOMPARE(r.regYear, changed ? todayYear : int16_t(2020));
         QCOMPARE(r.regMonthDay, changed ? todayMonthDay : int16_t(1 * 256 + 2));
+        // An unchanged correction is written back without carrying out the list's pending edit.
+        QStringList told = {"changed", "list", "closed 4", "state 9"};
+        if (changed)
+            told.prepend("commit");
+        QCOMPARE(host().told, told);
     }
 
     // A stored department that soft-wraps is shown with a real break, which is a change.
@@ -681,6 +689,11 @@ private slots:
         QCOMPARE(lastEntrySaved, int16_t(0));
         QCOMPARE(int(editCommand), expectedCommand);
         QCOMPARE(kojinTotal(), int16_t(0));
+        // Cancel of a paste gives the list its state back; nothing else is told but the close.
+        QStringList told = {"closed 4"};
+        if (command == 13)
+            told << "state 12";
+        QCOMPARE(host().told, told);
     }
 
     void cancelBringsOpenDialogForward()
@@ -768,49 +781,50 @@ private slots:
         kojinRec.comMode = 2;
         kojinRec.okonomi = 3;
         strToField(QStringLiteral("5"), kojinRec.boxNo);
-        bool checked = false;
-        whenModal([&](QWidget* modal) {
+        ModalAnswer answer([&](QWidget* modal, ModalAnswer& a) {
             auto* w = qobject_cast<frmKojin*>(modal);
-            QVERIFY(w);
-            QCOMPARE(w->windowTitle(), kNew);
-            QCOMPARE(button(w, "cmdKjnOK")->text(), QStringLiteral("登録する"));
-            QCOMPARE(button(w, "cmdKjnCan")->text(), QStringLiteral("登録しない"));
-            QCOMPARE(button(w, "cmdHLP")->text(), QStringLiteral("読み込み中止"));
+            if (!w) {
+                a.check(false, QStringLiteral("the modal window is not the individual window"));
+                return;
+            }
+            a.checkEqual(w->windowTitle(), kNew, QStringLiteral("caption"));
+            a.checkEqual(button(w, "cmdKjnOK")->text(), QStringLiteral("登録する"), QStringLiteral("cmdKjnOK"));
+            a.checkEqual(button(w, "cmdKjnCan")->text(), QStringLiteral("登録しない"), QStringLiteral("cmdKjnCan"));
+            a.checkEqual(button(w, "cmdHLP")->text(), QStringLiteral("読み込み中止"), QStringLiteral("cmdHLP"));
             for (const char* b : {"cmdKjnOK", "cmdKjnCan", "cmdHLP"})
-                QCOMPARE(button(w, b)->width(), twipsToPixels(1250));
-            QCOMPARE(txt(w, 1)->text(), QStringLiteral("名前"));
-            QCOMPARE(deptText(w), QStringLiteral("部署"));
-            QVERIFY(!txt(w, 1)->isEnabled());
-            QVERIFY(txt(w, 2)->isEnabled());
-            QVERIFY(!txt(w, 4)->isEnabled());
-            QVERIFY(!child<QLabel>(w, QStringLiteral("lblKjn(1)"))->isEnabled());
-            QVERIFY(child<QLabel>(w, QStringLiteral("lblKjn(2)"))->isEnabled());
+                a.checkEqual(button(w, b)->width(), twipsToPixels(1250), QString::fromLatin1(b) + QStringLiteral(" width"));
+            a.checkEqual(txt(w, 1)->text(), QStringLiteral("名前"), QStringLiteral("name"));
+            a.checkEqual(deptText(w), QStringLiteral("部署"), QStringLiteral("department"));
+            a.check(!txt(w, 1)->isEnabled(), QStringLiteral("the name given is fixed"));
+            a.check(txt(w, 2)->isEnabled(), QStringLiteral("the missing reading can be typed"));
+            a.check(!txt(w, 4)->isEnabled(), QStringLiteral("the fax number given is fixed"));
+            a.check(!child<QLabel>(w, QStringLiteral("lblKjn(1)"))->isEnabled(), QStringLiteral("lblKjn(1) off"));
+            a.check(child<QLabel>(w, QStringLiteral("lblKjn(2)"))->isEnabled(), QStringLiteral("lblKjn(2) on"));
             for (int i : {3, 5, 6, 7})
-                QVERIFY(!(i == 3 ? static_cast<QWidget*>(dept(w)) : txt(w, i))->isEnabled());
+                a.check(!(i == 3 ? static_cast<QWidget*>(dept(w)) : txt(w, i))->isEnabled(),
+                        QStringLiteral("txtKjn(%1) off").arg(i));
             for (const QString& name : {QStringLiteral("cboKjnNaisen"), QStringLiteral("chkKjnOKO"),
                                         QStringLiteral("cboKjnOKO"), QStringLiteral("cboComM"),
                                         QStringLiteral("lblComM"), QStringLiteral("cmdPBOX"),
                                         QStringLiteral("cmdDoho")})
-                QVERIFY2(!child<QWidget>(w, name)->isEnabled(), qPrintable(name));
-            QCOMPARE(child<QComboBox>(w, QStringLiteral("cboKjnNaisen"))->currentIndex(), 1);
-            QCOMPARE(child<QComboBox>(w, QStringLiteral("cboComM"))->currentIndex(), 2);
-            QVERIFY(!child<QCheckBox>(w, QStringLiteral("chkKjnOKO"))->isChecked());
-            checked = true;
+                a.check(!child<QWidget>(w, name)->isEnabled(), name + QStringLiteral(" off"));
+            a.checkEqual(child<QComboBox>(w, QStringLiteral("cboKjnNaisen"))->currentIndex(), 1, QStringLiteral("line type"));
+            a.checkEqual(child<QComboBox>(w, QStringLiteral("cboComM"))->currentIndex(), 2, QStringLiteral("communication mode"));
+            a.check(!child<QCheckBox>(w, QStringLiteral("chkKjnOKO"))->isChecked(), QStringLiteral("no favorites"));
 
             // Without the reading the record cannot be registered.
             fx.desk->expectBox(QStringLiteral("ふりがなの設定が不正です。\r\n") + kTaiwaTail,
                                kNew, vbCritical);
             button(w, "cmdKjnOK")->click();
-            QCOMPARE(w->focusWidget(), txt(w, 2));
-            QVERIFY(w->isVisible());
+            a.check(w->focusWidget() == txt(w, 2), QStringLiteral("the focus goes to the reading"));
+            a.check(w->isVisible(), QStringLiteral("the window stays"));
             typeText(txt(w, 2), QStringLiteral("なまえ"));
             button(w, "cmdKjnOK")->click();
         });
-        {
-            frmKojin w;
-            w.exec();
-        }
-        QVERIFY(checked);
+        QCOMPARE(execKojinForImport(nullptr), int16_t(1));
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
+        // The import's window has no host to tell.
+        QVERIFY(host().told.isEmpty());
         QCOMPARE(openWindowFlags[4], int16_t(0));
         QCOMPARE(taiwaResult, int16_t(1));
         QCOMPARE(fieldToStr(kojinRec.yomi), QStringLiteral("なまえ"));
@@ -834,14 +848,14 @@ private slots:
         normalEntry = 0;
         taiwaResult = 0;
         kojinRec = makeRecord(Entry(QString(), QStringLiteral("よみ"), QString()));
-        whenModal([&](QWidget* modal) {
-            QVERIFY(txt(modal, 1)->isEnabled());
-            QVERIFY(!txt(modal, 2)->isEnabled());
-            QVERIFY(txt(modal, 4)->isEnabled());
+        ModalAnswer answer([&](QWidget* modal, ModalAnswer& a) {
+            a.check(txt(modal, 1)->isEnabled(), QStringLiteral("the missing name can be typed"));
+            a.check(!txt(modal, 2)->isEnabled(), QStringLiteral("the reading given is fixed"));
+            a.check(txt(modal, 4)->isEnabled(), QStringLiteral("the missing fax number can be typed"));
             button(modal, qPrintable(buttonName))->click();
         });
-        frmKojin w;
-        w.exec();
+        QCOMPARE(int(execKojinForImport(nullptr)), result);
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         QCOMPARE(int(taiwaResult), result);
         QVERIFY(fx.desk->helps.empty());
     }
@@ -850,19 +864,19 @@ private slots:
     {
         normalEntry = 0;
         kojinRec = makeRecord(Entry(QStringLiteral("n"), QStringLiteral("y"), QStringLiteral("0３")));
-        whenModal([&](QWidget* w) {
+        ModalAnswer answer([&](QWidget* w, ModalAnswer& a) {
             button(w, "cmdKjnOK")->setFocus();
             fx.desk->expectBox(QStringLiteral("ﾌｧｸｽ番号の設定が不正です。\r\n") + kTaiwaTail, kNew, vbCritical);
             button(w, "cmdKjnOK")->click();
             // The fax number came with the record and stays disabled.
-            QCOMPARE(w->focusWidget(), button(w, "cmdKjnOK"));
+            a.check(w->focusWidget() == button(w, "cmdKjnOK"), QStringLiteral("the focus stays on OK"));
             w->close();
         });
-        frmKojin w;
-        w.exec();
+        QCOMPARE(execKojinForImport(nullptr), int16_t(0));
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         QCOMPARE(taiwaResult, int16_t(0));
     }
 };
 
-KOJIN_TEST_MAIN(KojinTest)
+KARUMIO_TEST_MAIN(KojinTest)
 #include "tst_kojin.moc"

@@ -51,10 +51,12 @@ class KojinEndToEndTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
+    void init() { fx->startTest(); }
+    void cleanup() { fx->endTest(); }
 
     void registerCorrectSaveReopen()
     {
-        TestDesktop desk;
+        TestDesktop& desk = *fx->desk;
         frmMain* main = fx->load();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -122,7 +124,7 @@ private slots:
         QVERIFY(rowOf(main, idx) > 0);
         int16_t k = 0;
         int16_t g = 0;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         QCOMPARE(k, int16_t(1));
 
         // Save under a name, then open the saved table in a new main window.
@@ -162,7 +164,7 @@ private slots:
     // Cancel of a window opened by a paste hands the state back to the main window.
     void pasteThenCancel()
     {
-        TestDesktop desk;
+        TestDesktop& desk = *fx->desk;
         frmMain* main = fx->load();
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main));
@@ -185,12 +187,12 @@ private slots:
         QCOMPARE(lastEntrySaved, int16_t(0));
         int16_t k = 0;
         int16_t g = 0;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         QCOMPARE(k, int16_t(1));
         fx->tearDown();
         QVERIFY(desk.allUsed());
     }
 };
 
-QTEST_MAIN(KojinEndToEndTest)
+KARUMIO_TEST_MAIN(KojinEndToEndTest)
 #include "tst_kojin_e2e.moc"

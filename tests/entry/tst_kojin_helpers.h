@@ -1,15 +1,16 @@
-// Shared fixture of the individual entry window tests: settings in a temporary folder, a fresh
-// table for each test, a scripted desktop, finders for the controls and a helper that answers
-// a modal window shown with exec().
+// Shared fixture of the individual entry window tests: the fixture base with a fresh table for
+// each test, the host the windows tell, and finders for the controls.
 #pragma once
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/entrywindows.h"
 #include "entry/frmDoho.h"
 #include "entry/frmKojin.h"
 #include "entry/frmPbox.h"
+#include "fakehost.h"
 #include "store/vn.h"
-#include "testdesktop.h"
+#include "testsupport.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -19,25 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-
-// Points the settings at a temporary folder before anything reads them, then runs the tests.
-#define KOJIN_TEST_MAIN(TestClass)                                                          \
-    int main(int argc, char** argv)                                                         \
-    {                                                                                       \
-        QTemporaryDir settingsDir;                                                          \
-        qputenv("XDG_CONFIG_HOME", settingsDir.path().toUtf8());                            \
-        qputenv("XDG_DATA_HOME", (settingsDir.path() + QStringLiteral("/data")).toUtf8());  \
-        QApplication app(argc, argv);                                                       \
-        installJapaneseFonts();                                                             \
-        TestClass tc;                                                                       \
-        return QTest::qExec(&tc, argc, argv);                                               \
-    }
 
 namespace kojintest {
 
@@ -89,7 +74,7 @@ inline int16_t kojinTotal()
 {
     int16_t k = 0;
     int16_t g = 0;
-    VN_readDataCount(k, g);
+    (void)VN_readDataCount(k, g);
     return k;
 }
 
@@ -109,7 +94,7 @@ inline int16_t addEntry(const KojinRecord& rec)
 inline KojinRecord stored(int16_t idx)
 {
     KojinRecord r = {};
-    VN_readKojin(r, idx);
+    (void)VN_readKojin(r, idx);
     return r;
 }
 
@@ -157,77 +142,49 @@ inline void setDeptCaret(QWidget* w, int stored)
     dept(w)->setTextCursor(c);
 }
 
+// The host of the windows that openKojin opens; it records what they told it.
+inline FakeEditHost& host()
+{
+    static FakeEditHost h;
+    return h;
+}
+
 // Opens the window in normal mode as the main window's kjnFormLoad does.
 inline frmKojin* openKojin(int16_t loadMode, int16_t idxNo)
 {
-    kjnLoadMode = loadMode;
-    kjnIdxNo = idxNo;
-    auto* w = new frmKojin();
-    w->show();
+    auto* w = openKojinWindow(host(), loadMode, idxNo);
     if (!QTest::qWaitForWindowExposed(w))
         qWarning("window not exposed");
     return w;
 }
 
-// Runs `act` on the modal window once exec() has shown it.
-inline void whenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
 // Lets deferred deletions of closed windows run.
 inline void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    TestFixture::settle();
 }
 
-// Per-test state: fresh globals, a fresh table, empty default values, a scripted desktop.
-class Fixture {
+// Per-test state: the fixture base (fresh globals and settings, a scripted desktop) and a
+// fresh table.
+class Fixture : public TestFixture {
 public:
     void init()
     {
-        resetGlobals();
+        startTest();
+        host().told.clear();
         for (int k = 0; k < 5; ++k)
             okonomiNames[k] = msgTable[k + 1];
-        desk = std::make_unique<TestDesktop>();
-        VN_getTempPathAndName(tablePath);
-        VN_createDataBase(tablePath);
-        DefaultInfo none = {};
-        VN_IniInfoSetDefaultInfo(none);
+        (void)VN_getTempPathAndName(tablePath);
+        QCOMPARE(VN_createDataBase(tablePath), int16_t(0));
     }
 
-    // Every test closes what it opened; a window still there afterwards has leaked.
+    // Every test closes what it opened: a window still there afterwards has leaked.
     void cleanup()
     {
-        settle();
-        const QWidgetList left = QApplication::topLevelWidgets();
-        QList<QPointer<QWidget>> guarded;
-        for (QWidget* w : left) {
-            qWarning("window left open: %s", qPrintable(w->objectName()));
-            guarded << w;
-        }
-        for (const QPointer<QWidget>& w : guarded)
-            delete w.data();
-        const bool allUsed = desk->allUsed();
-        desk.reset();
-        VN_closeDataBase(1);
-        VN_deleteTempFile(tablePath);
-        QVERIFY2(left.isEmpty(), "a window leaked");
-        QVERIFY2(allUsed, "an expected message box was not shown");
+        endTest();
+        (void)VN_deleteTempFile(tablePath);
     }
 
-    std::unique_ptr<TestDesktop> desk;
     QString tablePath;
 };
 

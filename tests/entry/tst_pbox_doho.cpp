@@ -438,5 +438,5 @@ private slots:
     }
 };
 
-KOJIN_TEST_MAIN(PboxDohoTest)
+KARUMIO_TEST_MAIN(PboxDohoTest)
 #include "tst_pbox_doho.moc"

@@ -49,7 +49,7 @@ class BatchTest : public QObject {
         if (VN_openDataBase(path) != 0)
             return {-1, -1};
         const QPair<int, int> c{individuals(), groups()};
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         return c;
     }
 
@@ -138,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BatchTest)
+KARUMIO_TEST_MAIN(BatchTest)
 #include "tst_batch.moc"

@@ -41,7 +41,7 @@ class CsvExportTest : public QObject {
     void loadTable(bool fill = true)
     {
         const QString path = fx->path(QStringLiteral("export%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         if (fill) {
             addKojin({QStringLiteral("和田"), QStringLiteral("わだ"), QStringLiteral("01"), QString()});
             addKojin({QStringLiteral("加藤"), QStringLiteral("かとう"), QStringLiteral("02"), QStringLiteral("経理部\r\n第二係")});
@@ -52,7 +52,7 @@ class CsvExportTest : public QObject {
             addGroup(QStringLiteral("全員"), QStringLiteral("ぜんいん"), {1, 2, 3, 4, 5});
             addGroup(QStringLiteral("愛"), QStringLiteral("あい"), {3}, 1);
         }
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         m->show();
     }
@@ -62,14 +62,15 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
-        VN_IniInfoSetCSVWriteKind(0);
+        fx->startTest();
+        desk = fx->desk.get();
+        QCOMPARE(VN_IniInfoSetCSVWriteKind(0), kVnOk);
     }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box or dialog answer was not used");
-        delete desk;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     void registrationOrderFromTheMenu()
@@ -117,7 +118,7 @@ private slots:
     void readingOrder()
     {
         QFETCH(bool, empty);
-        VN_IniInfoSetCSVWriteKind(1);
+        QCOMPARE(VN_IniInfoSetCSVWriteKind(1), kVnOk);
         loadTable(!empty);
         m->showTab(2);
         const QString path = fx->path(QStringLiteral("kana.csv"));
@@ -135,15 +136,15 @@ private slots:
 
     void writeKindOtherThanOneIsRegistrationOrder()
     {
-        VN_IniInfoSetCSVWriteKind(7);
+        QCOMPARE(VN_IniInfoSetCSVWriteKind(7), kVnOk);
         loadTable();
-        ModalScript script;
-        script.then([](QWidget* w) {
-            QVERIFY(child<QRadioButton>(w, QStringLiteral("optSet"))->isChecked());
+        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
+            a.check(child<QRadioButton>(w, QStringLiteral("optSet"))->isChecked(),
+                    QStringLiteral("registration order is shown"));
             clickButton(w, "cmdCAN");
         });
         m->UsrSet(4)->trigger();
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         const QString path = fx->path(QStringLiteral("seven.csv"));
         desk->answerFileDialog(path);
         m->WriteFile(0)->trigger();
@@ -153,27 +154,30 @@ private slots:
     void settingsDialog()
     {
         loadTable(false);
-        ModalScript script;
-        script.then([](QWidget* w) {
-            QCOMPARE(w->windowTitle(), QStringLiteral("CSV書き出し方法の設定"));
-            QCOMPARE(child<QRadioButton>(w, QStringLiteral("optSet"))->text(), QStringLiteral("登録順"));
-            QCOMPARE(child<QRadioButton>(w, QStringLiteral("optSort"))->text(), QStringLiteral("50音順"));
-            QVERIFY(child<QRadioButton>(w, QStringLiteral("optSet"))->isChecked());
+        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
+            a.checkEqual(w->windowTitle(), QStringLiteral("CSV書き出し方法の設定"), QStringLiteral("caption"));
+            a.checkEqual(child<QRadioButton>(w, QStringLiteral("optSet"))->text(), QStringLiteral("登録順"),
+                         QStringLiteral("optSet"));
+            a.checkEqual(child<QRadioButton>(w, QStringLiteral("optSort"))->text(), QStringLiteral("50音順"),
+                         QStringLiteral("optSort"));
+            a.check(child<QRadioButton>(w, QStringLiteral("optSet"))->isChecked(),
+                    QStringLiteral("registration order is shown"));
             child<QRadioButton>(w, QStringLiteral("optSort"))->click();
             clickButton(w, "cmdOK");
         });
-        script.then([](QWidget* w) {
-            QVERIFY(child<QRadioButton>(w, QStringLiteral("optSort"))->isChecked());
+        script.then([](QWidget* w, ModalAnswer& a) {
+            a.check(child<QRadioButton>(w, QStringLiteral("optSort"))->isChecked(),
+                    QStringLiteral("reading order is shown"));
             child<QRadioButton>(w, QStringLiteral("optSet"))->click();
             clickButton(w, "cmdCAN");
         });
         m->UsrSet(4)->trigger();
         int16_t kind = -1;
-        VN_IniInfoGetCSVWriteKind(kind);
+        QCOMPARE(VN_IniInfoGetCSVWriteKind(kind), kVnOk);
         QCOMPARE(kind, int16_t(1));
         m->UsrSet(4)->trigger();
-        QVERIFY(script.done());
-        VN_IniInfoGetCSVWriteKind(kind);
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
+        QCOMPARE(VN_IniInfoGetCSVWriteKind(kind), kVnOk);
         QCOMPARE(kind, int16_t(1));
     }
 
@@ -201,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CsvExportTest)
+KARUMIO_TEST_MAIN(CsvExportTest)
 #include "tst_csvexport.moc"

@@ -49,10 +49,10 @@ class CsvImportTest : public QObject {
     void loadTable(const std::function<void()>& fill = {})
     {
         const QString path = fx->path(QStringLiteral("import%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         if (fill)
             fill();
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         m->show();
     }
@@ -80,14 +80,15 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
-        VN_IniInfoSetReadMode(1);
+        fx->startTest();
+        desk = fx->desk.get();
+        QCOMPARE(VN_IniInfoSetReadMode(1), kVnOk);
     }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box or dialog answer was not used");
-        delete desk;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
         QVERIFY(frmMsg::instance() == nullptr);
         QCOMPARE(normalEntry, int16_t(1));
         QCOMPARE(existKojinIdx.size(), 1);
@@ -135,25 +136,25 @@ private slots:
     void failureNoticeLeadsToTheLog()
     {
         loadTable();
-        ModalScript script;
         QString shownLog;
-        script.then([](QWidget* notice) {
-            QCOMPARE(notice->objectName(), QStringLiteral("frmLogMg"));
-            QCOMPARE(notice->windowTitle(), QStringLiteral("ｶﾙﾐｵ"));
-            QCOMPARE(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(), kNotice);
-            QCOMPARE(child<QPushButton>(notice, QStringLiteral("cmdLog"))->text(), QStringLiteral("ﾛｸﾞ参照"));
+        ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
+            a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
+            a.checkEqual(notice->windowTitle(), QStringLiteral("ｶﾙﾐｵ"), QStringLiteral("its caption"));
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(), kNotice, QStringLiteral("its text"));
+            a.checkEqual(child<QPushButton>(notice, QStringLiteral("cmdLog"))->text(), QStringLiteral("ﾛｸﾞ参照"),
+                         QStringLiteral("cmdLog"));
             clickButton(notice, "cmdLog");
         });
-        script.then([&](QWidget* viewer) {
-            QCOMPARE(viewer->windowTitle(), QStringLiteral("ﾛｸﾞ表示"));
+        script.then([&](QWidget* viewer, ModalAnswer& a) {
+            a.checkEqual(viewer->windowTitle(), QStringLiteral("ﾛｸﾞ表示"), QStringLiteral("the viewer"));
             auto* text = child<QPlainTextEdit>(viewer, QStringLiteral("txtFile"));
-            QVERIFY(text->isEnabled());
-            QVERIFY(text->isReadOnly());
+            a.check(text->isEnabled(), QStringLiteral("the log text is enabled"));
+            a.check(text->isReadOnly(), QStringLiteral("the log text is read-only"));
             shownLog = text->toPlainText();
             clickButton(viewer, "cmdOK");
         });
         startImport(fixture(QStringLiteral("fault_required.csv")));
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(individuals(), int16_t(1));
         QVERIFY(shownLog.contains(QStringLiteral("2行目 個人: 名前: 設定されていません。")));
         // The record's own line follows without its leading tab.
@@ -171,10 +172,9 @@ private slots:
         lines << QStringLiteral("[グループ]") << QStringLiteral("ID,グループ名,ふりがな,登録日,メンバー")
               << QStringLiteral(",前半,ぜんはん,,1,2") << QStringLiteral(",後半,こうはん,,9,10");
         const QString file = csv(QStringLiteral("ten.csv"), lines);
-        ModalScript script;
-        script.then([](QWidget* notice) { clickButton(notice, "cmdOK"); });
+        ModalAnswer script([](QWidget* notice, ModalAnswer&) { clickButton(notice, "cmdOK"); });
         startImport(file, [&] { desk->expectBox(kKojinLimit, m->windowTitle(), vbCritical); });
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(individuals(), int16_t(1024));
         QCOMPARE(csvKojinAdded, int16_t(4));
         QCOMPARE(groups(), int16_t(1));
@@ -221,28 +221,29 @@ private slots:
 
     void stopInTheEntryWindow()
     {
-        VN_IniInfoSetReadMode(0);
+        QCOMPARE(VN_IniInfoSetReadMode(0), kVnOk);
         loadTable();
         const QString file = csv(QStringLiteral("stop.csv"), {csvHeader(), QStringLiteral("1,一,いち,,01"),
                                                                QStringLiteral("2,二,に,,02"), QStringLiteral("3,三,,,03"),
                                                                QStringLiteral("4,四,よん,,04")});
-        ModalScript script;
         QString progress;
-        script.then([&](QWidget* w) {
-            QVERIFY(qobject_cast<frmKojin*>(w));
-            QCOMPARE(w->windowTitle(), QStringLiteral("個人データ新規登録"));
+        ModalAnswer script([&](QWidget* w, ModalAnswer& a) {
+            a.check(qobject_cast<frmKojin*>(w), QStringLiteral("the individual window is up"));
+            a.checkEqual(w->windowTitle(), QStringLiteral("個人データ新規登録"), QStringLiteral("its caption"));
             // The progress window stays up beside the entry window.
-            QVERIFY(frmMsg::instance());
-            progress = frmMsg::instance()->messageText();
-            QCOMPARE(child<QPushButton>(w, QStringLiteral("cmdHLP"))->text(), QStringLiteral("読み込み中止"));
+            a.check(frmMsg::instance(), QStringLiteral("the progress window stays up"));
+            if (frmMsg::instance())
+                progress = frmMsg::instance()->messageText();
+            a.checkEqual(child<QPushButton>(w, QStringLiteral("cmdHLP"))->text(), QStringLiteral("読み込み中止"),
+                         QStringLiteral("cmdHLP"));
             clickButton(w, "cmdHLP");
         });
-        script.then([](QWidget* notice) { clickButton(notice, "cmdOK"); });
+        script.then([](QWidget* notice, ModalAnswer&) { clickButton(notice, "cmdOK"); });
         startImport(file, [&] {
             desk->expectBox(QStringLiteral("データ読み込みを中止しました。\r\n個人レコード登録数：2 グループレコード登録数：0"),
                             QStringLiteral("データ読み出し"), vbCritical);
         });
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         QVERIFY(progress.startsWith(QStringLiteral("処理  ")));
         QCOMPARE(individuals(), int16_t(2));
         QString log;
@@ -254,30 +255,31 @@ private slots:
 
     void registerAndDeclineInTheEntryWindow()
     {
-        VN_IniInfoSetReadMode(0);
+        QCOMPARE(VN_IniInfoSetReadMode(0), kVnOk);
         loadTable();
-        ModalScript script;
-        script.then([](QWidget* w) {
+        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
             auto* name = child<QLineEdit>(w, QStringLiteral("txtKjn(1)"));
-            QVERIFY(name->isEnabled());
-            QVERIFY(!child<QLineEdit>(w, QStringLiteral("txtKjn(2)"))->isEnabled());
+            a.check(name->isEnabled(), QStringLiteral("the missing name can be typed"));
+            a.check(!child<QLineEdit>(w, QStringLiteral("txtKjn(2)"))->isEnabled(),
+                    QStringLiteral("the reading given is fixed"));
             typeText(name, QStringLiteral("補った名前"));
             clickButton(w, "cmdKjnOK");
         });
-        script.then([](QWidget* w) {
-            QCOMPARE(child<QPushButton>(w, QStringLiteral("cmdKjnCan"))->text(), QStringLiteral("登録しない"));
+        script.then([](QWidget* w, ModalAnswer& a) {
+            a.checkEqual(child<QPushButton>(w, QStringLiteral("cmdKjnCan"))->text(), QStringLiteral("登録しない"),
+                         QStringLiteral("cmdKjnCan"));
             clickButton(w, "cmdKjnCan");
         });
-        script.then([](QWidget* w) {
+        script.then([](QWidget* w, ModalAnswer&) {
             typeText(child<QLineEdit>(w, QStringLiteral("txtKjn(4)")), QStringLiteral("03-9999-0003"));
             clickButton(w, "cmdKjnOK");
         });
-        script.then([](QWidget* notice) {
-            QCOMPARE(notice->objectName(), QStringLiteral("frmLogMg"));
+        script.then([](QWidget* notice, ModalAnswer& a) {
+            a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
             clickButton(notice, "cmdOK");
         });
         startImport(fixture(QStringLiteral("fault_required.csv")));
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(individuals(), int16_t(3));
         KojinRecord r{};
         QCOMPARE(VN_readKojin(r, 1), int16_t(0));
@@ -289,37 +291,37 @@ private slots:
 
     void groupCompletedInTheGroupWindow()
     {
-        VN_IniInfoSetReadMode(0);
+        QCOMPARE(VN_IniInfoSetReadMode(0), kVnOk);
         loadTable([] { addPeople(2); });
         const QString file = csv(QStringLiteral("group.csv"),
                                  {csvHeader(), QStringLiteral("1,一,いち,,01"), QStringLiteral("2,二,に,,02"),
                                   QStringLiteral("[グループ]"), QStringLiteral("ID,グループ名,ふりがな,登録日,メンバー"),
                                   QStringLiteral(",読みなし,,,1,2")});
-        ModalScript script;
-        script.then([](QWidget* w) {
-            QVERIFY(qobject_cast<frmGroup*>(w));
+        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
+            a.check(qobject_cast<frmGroup*>(w), QStringLiteral("the group window is up"));
             auto* grid = child<FlexGrid>(w, QStringLiteral("grdGrp"));
-            QCOMPARE(grid->textMatrix(1, 0), QStringLiteral("一"));
-            QCOMPARE(grid->textMatrix(2, 0), QStringLiteral("二"));
-            QVERIFY(!child<QLineEdit>(w, QStringLiteral("txtGrp(1)"))->isEnabled());
+            a.checkEqual(grid->textMatrix(1, 0), QStringLiteral("一"), QStringLiteral("member row 1"));
+            a.checkEqual(grid->textMatrix(2, 0), QStringLiteral("二"), QStringLiteral("member row 2"));
+            a.check(!child<QLineEdit>(w, QStringLiteral("txtGrp(1)"))->isEnabled(),
+                    QStringLiteral("the group name given is fixed"));
             typeText(child<QLineEdit>(w, QStringLiteral("txtGrp(2)")), QStringLiteral("よみ"));
             clickButton(w, "cmdGrpOK");
         });
         startImport(file);
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(groups(), int16_t(1));
         // The members are the rows of the file, which got the numbers 3 and 4.
         QCOMPARE(VN_openGroup(16385), int16_t(0));
         GroupRecord g{};
-        VN_readGroupData(g);
+        QCOMPARE(VN_readGroupData(g), kVnOk);
         QCOMPARE(fieldToStr(g.yomi), QStringLiteral("よみ"));
         QCOMPARE(int(g.memberCount), 2);
         IndexList e{};
-        VN_readGroupMember(e);
+        QCOMPARE(VN_readGroupMember(e), kVnOk);
         QCOMPARE(int(e.idx), 3);
-        VN_readGroupMember(e);
+        QCOMPARE(VN_readGroupMember(e), kVnOk);
         QCOMPARE(int(e.idx), 4);
-        VN_closeGroup();
+        (void)VN_closeGroup();
     }
 
     void fileThatCannotBeOpened()
@@ -333,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CsvImportTest)
+KARUMIO_TEST_MAIN(CsvImportTest)
 #include "tst_csvimport.moc"

@@ -37,12 +37,16 @@ class LogViewerTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box was not shown");
-        delete desk;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     void fromTheMenu()
@@ -56,18 +60,20 @@ private slots:
         const QString log = folder + QStringLiteral("/csv_20240630_101502.log");
         writeBytes(log, toSjis(QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ\r\n\r\n3行目 個人: ふりがな: 設定されていません。\r\n\t2,加藤,,\r\n")));
         desk->answerFileDialog(log);
-        ModalScript script;
-        script.then([](QWidget* w) {
-            QCOMPARE(w->objectName(), QStringLiteral("frmLogDg"));
-            QCOMPARE(w->windowTitle(), QStringLiteral("ﾛｸﾞ表示"));
-            QCOMPARE(child<QLabel>(w, QStringLiteral("lblFile"))->text(), QStringLiteral("ｴﾗｰﾛｸﾞ"));
-            QCOMPARE(child<QPushButton>(w, QStringLiteral("cmdLogDel"))->text(), QStringLiteral("ﾛｸﾞﾌｧｲﾙ削除"));
-            QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("txtFile"))->toPlainText(),
-                     QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ\n\n3行目 個人: ふりがな: 設定されていません。\n2,加藤,,"));
+        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
+            a.checkEqual(w->objectName(), QStringLiteral("frmLogDg"), QStringLiteral("the viewer"));
+            a.checkEqual(w->windowTitle(), QStringLiteral("ﾛｸﾞ表示"), QStringLiteral("its caption"));
+            a.checkEqual(child<QLabel>(w, QStringLiteral("lblFile"))->text(), QStringLiteral("ｴﾗｰﾛｸﾞ"),
+                         QStringLiteral("lblFile"));
+            a.checkEqual(child<QPushButton>(w, QStringLiteral("cmdLogDel"))->text(), QStringLiteral("ﾛｸﾞﾌｧｲﾙ削除"),
+                         QStringLiteral("cmdLogDel"));
+            a.checkEqual(child<QPlainTextEdit>(w, QStringLiteral("txtFile"))->toPlainText(),
+                         QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ\n\n3行目 個人: ふりがな: 設定されていません。\n2,加藤,,"),
+                         QStringLiteral("the log shown"));
             clickButton(w, "cmdOK");
         });
         m->mnuEXE_Click(2);
-        QVERIFY(script.done());
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         const ShownDialog& d = desk->dialogs.front();
         QCOMPARE(d.request.title, QStringLiteral("ﾌｧｲﾙを開く"));
         QCOMPARE(d.request.filter, QStringLiteral("CSVﾌｧｲﾙ変換ﾛｸﾞ(*.log)|*.log"));
@@ -162,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LogViewerTest)
+KARUMIO_TEST_MAIN(LogViewerTest)
 #include "tst_logviewer.moc"

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <cstring>
 
@@ -67,7 +66,7 @@ int16_t addPerson(const Person& p)
     r.sendOption = p.option;
     r.relayOutput = p.relayOut;
     int16_t before = 0, groups = 0;
-    VN_readDataCount(before, groups);
+    (void)VN_readDataCount(before, groups);
     return VN_writeKojin(r, 0, -1) == 0 ? int16_t(before + 1) : int16_t(0);
 }
 
@@ -163,9 +162,9 @@ class PrintTest : public QObject {
     void openTable(const std::function<void()>& fill)
     {
         const QString path = fx->path(QStringLiteral("list%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         fill();
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         m->show();
         pdf = fx->path(QStringLiteral("list%1.pdf").arg(counter));
@@ -192,15 +191,15 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
-        VN_IniInfoSetPrintInfo(0);
+        fx->startTest();
+        desk = fx->desk.get();
+        QCOMPARE(VN_IniInfoSetPrintInfo(0), kVnOk);
     }
     void cleanup()
     {
-        const bool allUsed = desk->allUsed();
-        delete desk;
         fx->tearDown();
-        QVERIFY2(allUsed, "an expected box was not shown");
+        fx->endTest();
+        desk = nullptr;
     }
 
     void emptyTablePrintsTheHeaderAlone()
@@ -320,9 +319,9 @@ private slots:
     {
         const QString name = QStringLiteral("取引先一覧_2026年度_東京本社_営業本部_第一営業部_法人営業二課_共有用_最新版.mrv");
         const QString path = fx->path(name);
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         addPerson(Person());
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         const PrintDocument doc = composeDestList();
         const QString head = doc.pages[0].lines().first();
@@ -515,7 +514,7 @@ private slots:
         m->tabStrip()->setCurrentTab(1);
         currentTagNo = 1;
         m->dispTag(1, 1);
-        VN_IniInfoSetPrintInfo(int16_t(order));
+        (void)VN_IniInfoSetPrintInfo(int16_t(order));
         printToPdf(pdf);
         const QStringList pages = pdfPages(pdf);
         QCOMPARE(pages.size(), 1);
@@ -671,18 +670,21 @@ private slots:
                 addPerson(Person());
         });
         int shown = -1;
-        desk->previewAction = [&shown](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
-            QTimer::singleShot(0, [&shown] {
-                auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialog);
-                auto* widget = dialog->findChild<QPrintPreviewWidget*>();
-                QVERIFY(widget);
+        ModalAnswer answer([&shown](QWidget* modal, ModalAnswer& a) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+            a.check(dialog, QStringLiteral("the preview dialog is up"));
+            auto* widget = modal->findChild<QPrintPreviewWidget*>();
+            a.check(widget, QStringLiteral("the preview shows its pages"));
+            if (widget)
                 shown = widget->pageCount();
+            if (dialog)
                 dialog->reject();
-            });
+        });
+        desk->previewAction = [](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
             RealDesktop().showPrintPreview(p, nullptr, paint);
         };
         m->findChild<QAction*>(QStringLiteral("mnuPrintPreview"))->trigger();
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         QCOMPARE(shown, 2);
     }
 
@@ -729,31 +731,30 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, storedAfter);
         openTable([] {});
-        VN_IniInfoSetPrintInfo(int16_t(stored));
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<frmPrintSort*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            seen = true;
-            QCOMPARE(dialog->windowTitle(), QStringLiteral("印刷方法の設定"));
-            auto* opt1 = dialog->findChild<QRadioButton*>(QStringLiteral("SortOpt1"));
-            auto* opt2 = dialog->findChild<QRadioButton*>(QStringLiteral("SortOpt2"));
-            QCOMPARE(opt1->text(), QStringLiteral("登録順"));
-            QCOMPARE(opt2->text(), QStringLiteral("50音順"));
-            QCOMPARE(dialog->findChild<QPushButton*>(QStringLiteral("SortCancel"))->text(), QStringLiteral("ｷｬﾝｾﾙ"));
-            QCOMPARE(opt2->isChecked(), readingShown);
-            QCOMPARE(opt1->isChecked(), !readingShown);
-            QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
-            QTest::mouseClick(dialog->findChild<QRadioButton*>(click), Qt::LeftButton);
-            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        QCOMPARE(VN_IniInfoSetPrintInfo(int16_t(stored)), kVnOk);
+        ModalAnswer answer([&](QWidget* modal, ModalAnswer& a) {
+            auto* dialog = qobject_cast<frmPrintSort*>(modal);
+            a.check(dialog, QStringLiteral("the print order dialog is up"));
+            a.checkEqual(modal->windowTitle(), QStringLiteral("印刷方法の設定"), QStringLiteral("caption"));
+            auto* opt1 = modal->findChild<QRadioButton*>(QStringLiteral("SortOpt1"));
+            auto* opt2 = modal->findChild<QRadioButton*>(QStringLiteral("SortOpt2"));
+            a.checkEqual(opt1->text(), QStringLiteral("登録順"), QStringLiteral("SortOpt1"));
+            a.checkEqual(opt2->text(), QStringLiteral("50音順"), QStringLiteral("SortOpt2"));
+            a.checkEqual(modal->findChild<QPushButton*>(QStringLiteral("SortCancel"))->text(), QStringLiteral("ｷｬﾝｾﾙ"),
+                         QStringLiteral("SortCancel"));
+            a.checkEqual(opt2->isChecked(), readingShown, QStringLiteral("reading order shown"));
+            a.checkEqual(opt1->isChecked(), !readingShown, QStringLiteral("registration order shown"));
+            a.check(!(modal->windowFlags() & Qt::WindowCloseButtonHint), QStringLiteral("no close button"));
+            QTest::mouseClick(modal->findChild<QRadioButton*>(click), Qt::LeftButton);
+            QTest::mouseClick(modal->findChild<QPushButton*>(button), Qt::LeftButton);
         });
         m->UsrSet(2)->trigger();
-        QVERIFY(seen);
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
         int16_t now = -1;
-        VN_IniInfoGetPrintInfo(now);
+        QCOMPARE(VN_IniInfoGetPrintInfo(now), kVnOk);
         QCOMPARE(int(now), storedAfter);
     }
 };
 
-QTEST_MAIN(PrintTest)
+KARUMIO_TEST_MAIN(PrintTest)
 #include "tst_print.moc"

@@ -1,4 +1,5 @@
 // The progress window of imports and of check and repair: its texts, captions and hiding.
+#include "testsupport.h"
 #include "exchange/frmMsg.h"
 
 #include <QApplication>
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgress)
+KARUMIO_TEST_MAIN(TestProgress)
 #include "tst_progress.moc"

@@ -88,13 +88,16 @@ class RepairCommandTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box or dialog was not shown");
-        delete desk;
-        desk = nullptr;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     void flow_data();
@@ -294,5 +297,5 @@ void RepairCommandTest::fileThatFailedToOpenCanBeRepaired()
     QCOMPARE(VN_closeDataBase(1), kVnOk);
 }
 
-QTEST_MAIN(RepairCommandTest)
+KARUMIO_TEST_MAIN(RepairCommandTest)
 #include "tst_repair_command.moc"

@@ -21,8 +21,8 @@ uint8_t favoritesOf(int16_t idx)
         GroupRecord g;
         if (VN_openGroup(idx) != 0)
             return 255;
-        VN_readGroupData(g);
-        VN_closeGroup();
+        (void)VN_readGroupData(g);
+        (void)VN_closeGroup();
         return g.okonomi;
     }
     KojinRecord r;
@@ -53,26 +53,26 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
+        fx->startTest();
+        desk = fx->desk.get();
         const QString path = fx->path(QStringLiteral("edit%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         people.clear();
         for (int i = 1; i <= 4; ++i)
             people << addKojin({QStringLiteral("人%1").arg(i), QStringLiteral("あ%1").arg(i), QStringLiteral("0%1").arg(i),
                                 QString(), uint8_t(i <= 2 ? 1 : 0)});
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         m->show();
     }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box was not shown");
-        delete desk;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frmKojin*>(w) || qobject_cast<frmGroup*>(w))
                 w->close();
         QApplication::processEvents();
         fx->tearDown();
+        fx->endTest();
     }
 
     void markedIndexWithoutMarks()
@@ -285,9 +285,9 @@ private slots:
 
     void groupsCannotBecomeMembers()
     {
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         const QString path = workFileName;
-        VN_openDataBase(path);
+        (void)VN_openDataBase(path);
         const int16_t grp = addGroup(QStringLiteral("会"), QStringLiteral("あ0"), {people[0]});
         m->dispTag(0, 1);
         QCOMPARE(m->grid()->textMatrix(1, 5).trimmed().toInt(), int(grp));
@@ -328,5 +328,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditingTest)
+KARUMIO_TEST_MAIN(EditingTest)
 #include "tst_editing.moc"

@@ -23,12 +23,15 @@ class FrameTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY(desk->allUsed());
-        delete desk;
         fx->tearDown();
+        fx->endTest();
     }
 
     void menuEntries_data()
@@ -186,15 +189,15 @@ private slots:
     {
         frmMain* m = fx->load();
         QStringList seen;
-        QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(about);
-            seen << about->windowTitle();
-            for (QLabel* l : about->findChildren<QLabel*>())
+        ModalAnswer about([&](QWidget* box, ModalAnswer& answer) {
+            answer.checkEqual(box->objectName(), QStringLiteral("About"), QStringLiteral("the modal window"));
+            seen << box->windowTitle();
+            for (QLabel* l : box->findChildren<QLabel*>())
                 seen << l->text();
-            QTest::keyClick(about, Qt::Key_Escape);
+            QTest::keyClick(box, Qt::Key_Escape);
         });
         action(QStringLiteral("mnuH(2)"))->trigger();
+        QVERIFY2(about.ok(), qPrintable(about.failures()));
         QVERIFY(seen.contains(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")));
         QVERIFY(seen.contains(QStringLiteral("Version 3.04")));
         QVERIFY(seen.contains(QStringLiteral("ｶﾙﾐｵ for Linux")));
@@ -206,17 +209,17 @@ private slots:
     {
         TovraInfo off = {};
         off.offerImport = 0;
-        VN_IniInfoSetTovraInfo(off);
+        (void)VN_IniInfoSetTovraInfo(off);
         frmMain* m = fx->load();
         QVERIFY(!m->ReadFile(2)->isVisible());
         fx->tearDown();
         TovraInfo on = {};
         on.offerImport = 1;
-        VN_IniInfoSetTovraInfo(on);
+        (void)VN_IniInfoSetTovraInfo(on);
         m = fx->load();
         QVERIFY(m->ReadFile(2)->isVisible());
     }
 };
 
-QTEST_MAIN(FrameTest)
+KARUMIO_TEST_MAIN(FrameTest)
 #include "tst_frame.moc"

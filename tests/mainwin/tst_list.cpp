@@ -1,6 +1,7 @@
 // The destination list behind the index tabs: sorting, group rows, favorites tabs, hidden
 // entries, column widths, and the selection by mouse.
 #include "app/globals.h"
+#include "griddriver.h"
 #include "entry/frmGroup.h"
 #include "entry/frmKojin.h"
 #include "mainfixture.h"
@@ -23,9 +24,9 @@ class ListTest : public QObject {
     frmMain* openWith(const std::function<void()>& fill)
     {
         const QString path = fx->path(QStringLiteral("list%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         fill();
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         frmMain* m = fx->load(path);
         m->show();
         return m;
@@ -70,12 +71,15 @@ class ListTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY(desk->allUsed());
-        delete desk;
         fx->tearDown();
+        fx->endTest();
     }
 
     void sortedAsAJapaneseReaderExpects()
@@ -158,7 +162,7 @@ private slots:
         frmMain* m = openWith([] {
             char names[80] = {};
             std::memcpy(names, "A&B", 3);
-            VN_writeOkonomi(0, names);
+            (void)VN_writeOkonomi(0, names);
         });
         QCOMPARE(okonomiNames[0], QStringLiteral("A&B"));
         QCOMPARE(m->tabStrip()->tabCaption(11), QStringLiteral("A&&B"));
@@ -181,12 +185,31 @@ private slots:
             addKojin({QString(30, QChar(0x3042)), QStringLiteral("あ"), QStringLiteral("1"), QString()});
         });
         const QString before = m->grid()->textMatrix(1, 1);
-        m->grid()->setColumnWidth(1, m->grid()->columnWidth(1) + 60);
-        QHeaderView* header = m->grid()->horizontalHeader();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), header->mapToGlobal(QPointF(3, 3)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(header, &release);
+        GridDriver(m->grid()).dragBorder(1, 60);
         QVERIFY(m->grid()->textMatrix(1, 1).size() > before.size());
+    }
+
+    // A border dragged to the left: on release the last item column takes the rest of the
+    // width (no blank strip at the right) and the tab is listed again with the texts cut to
+    // the narrower column (no "…").
+    void narrowerColumnFillsAndListsTheTabAgain()
+    {
+        frmMain* m = openWith([] {
+            addKojin({QString(30, QChar(0x3042)), QStringLiteral("あ"), QStringLiteral("1"), QString()});
+        });
+        FlexGrid* g = m->grid();
+        const int count = g->cols() - 2;
+        const QString before = g->textMatrix(1, 1);
+        const int lastBefore = g->columnWidth(count);
+        GridDriver(g).dragBorder(1, -60);
+        QVERIFY(g->columnWidth(count) > lastBefore);
+        int sum = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            sum += g->columnWidth(c);
+        QCOMPARE(sum, g->viewport()->width());
+        const QString after = g->textMatrix(1, 1);
+        QVERIFY(after.size() < before.size());
+        QVERIFY(getByteLen(after) <= g->colWidthTwips(1) / 93);
     }
 
     void changedEntriesShowTheirNewTexts()
@@ -202,7 +225,7 @@ private slots:
         QCOMPARE(int(VN_readKojin(r, person)), 0);
         strToField(QStringLiteral("乙"), r.name);
         strToField(QStringLiteral("06-2"), r.faxNo);
-        VN_writeKojin(r, person, -1);
+        (void)VN_writeKojin(r, person, -1);
         m->dispTag(0, 1);
         QCOMPARE(column(1), (QStringList{"乙", "会"}));
         QCOMPARE(column(2), (QStringList{"06-2", "06-2"}));
@@ -334,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ListTest)
+KARUMIO_TEST_MAIN(ListTest)
 #include "tst_list.moc"

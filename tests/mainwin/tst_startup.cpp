@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(okonomiNames[0], QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"));
         QCOMPARE(okonomiNames[1], QStringLiteral("取引先"));
         QCOMPARE(okonomiNames[2], QString());
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
     }
 
     void absoluteTablePathOpensTheTable()
@@ -199,7 +199,7 @@ private slots:
         TestDesktop d;
         const QString path = fx->path(QStringLiteral("opened from a file manager.mrv"));
         QVERIFY(VN_createDataBase(path) == 0);
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         commandLine = path;
         int16_t kind = 0, show = 0;
         QCOMPARE(int(parseCommandLine(kind, show)), 1);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(int(fileState), 2);
         QCOMPARE(workFileName, path);
         delete m;
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
     }
 
     void secondCopyEndsSilently()
@@ -273,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+KARUMIO_TEST_MAIN(StartupTest)
 #include "tst_startup.moc"

@@ -27,21 +27,22 @@ private slots:
     void initTestCase()
     {
         fx = new MainFixture;
-        desk = new TestDesktop;
+        fx->startTest();
+        desk = fx->desk.get();
         const QString path = fx->path(QStringLiteral("states.mrv"));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         // Tab あ holds three entries, tab か one.
         addKojin({QStringLiteral("甲"), QStringLiteral("あ1"), QStringLiteral("1"), QString()});
         addKojin({QStringLiteral("乙"), QStringLiteral("あ2"), QStringLiteral("2"), QString()});
         addKojin({QStringLiteral("丙"), QStringLiteral("あ3"), QStringLiteral("3"), QString()});
         addKojin({QStringLiteral("丁"), QStringLiteral("か1"), QStringLiteral("4"), QString()});
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
     }
     void cleanupTestCase()
     {
-        delete desk;
         fx->tearDown();
+        fx->endTest();
         delete fx;
     }
 
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StatesTest)
+KARUMIO_TEST_MAIN(StatesTest)
 #include "tst_states.moc"

@@ -2,6 +2,7 @@
 // caption, read-only files and the placement of the window.
 #include "app/globals.h"
 #include "app/startup.h"
+#include "griddriver.h"
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
@@ -36,17 +37,17 @@ int individualsIn(const QString& path)
     if (VN_openDataBase(path) != 0)
         return -1;
     int16_t k = 0, g = 0;
-    VN_readDataCount(k, g);
-    VN_closeDataBase(1);
+    (void)VN_readDataCount(k, g);
+    (void)VN_closeDataBase(1);
     return k;
 }
 
 void makeTable(const QString& path, int people)
 {
-    VN_createDataBase(path);
+    (void)VN_createDataBase(path);
     for (int i = 0; i < people; ++i)
         addKojin({QStringLiteral("人%1").arg(i), QStringLiteral("あいて%1").arg(i), QStringLiteral("03-0000-%1").arg(i), QString()});
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 }
 
 void makeReadOnly(const QString& path)
@@ -80,13 +81,16 @@ class TableFilesTest : public QObject {
 private slots:
     void initTestCase() { fx = new MainFixture; }
     void cleanupTestCase() { delete fx; }
-    void init() { desk = new TestDesktop; }
+    void init()
+    {
+        fx->startTest();
+        desk = fx->desk.get();
+    }
     void cleanup()
     {
-        QVERIFY2(desk->allUsed(), "an expected box or dialog was not shown");
-        delete desk;
-        desk = nullptr;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     void newTableAtStart()
@@ -152,7 +156,7 @@ private slots:
             return;
         }
         QCOMPARE(caption(), QStringLiteral("ｶﾙﾐｵ - 新規ファイル"));
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QCOMPARE(individualsIn(path), savedPeople);
     }
 
@@ -172,7 +176,7 @@ private slots:
         QCOMPARE(int(fileState), 2);
         QCOMPARE(int(fileModified), 0);
         QCOMPARE(workFileName, other);
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QCOMPARE(individualsIn(other), 3);
         QCOMPARE(individualsIn(path), 2);
     }
@@ -185,7 +189,27 @@ private slots:
         const QString other = freshPath(QStringLiteral("same"));
         desk->answerFileDialog(other);
         fx->main->mnuF(7)->trigger();
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
+        QCOMPARE(individualsIn(other), 2);
+    }
+
+    // The unchanged table's file is copied under the new name. When the copy cannot be made
+    // (the file went away while the table was open) the user is told, and the new name holds
+    // the table as the store wrote it.
+    void saveAsOfUnchangedTableReportsAFailedCopy()
+    {
+        const QString path = freshPath();
+        makeTable(path, 2);
+        fx->load(path);
+        QVERIFY(QFile::remove(path));
+        const QString other = freshPath(QStringLiteral("copyfails"));
+        desk->answerFileDialog(other);
+        desk->expectBox(kWriteFailedAs, QStringLiteral("ｶﾙﾐｵ  - ") + QFileInfo(path).fileName(), vbCritical);
+        fx->main->mnuF(7)->trigger();
+        QCOMPARE(desk->boxes.size(), std::size_t(1));
+        QCOMPARE(workFileName, other);
+        QCOMPARE(int(fx->main->listCountValue()), 2);
+        (void)VN_closeDataBase(1);
         QCOMPARE(individualsIn(other), 2);
     }
 
@@ -215,7 +239,7 @@ private slots:
         QCOMPARE(int(fileState), 2);
         QCOMPARE(workFileName, named + QStringLiteral(".mrv"));
         QCOMPARE(caption(), QStringLiteral("ｶﾙﾐｵ  - ") + QFileInfo(named).fileName() + QStringLiteral(".mrv"));
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QCOMPARE(individualsIn(named + QStringLiteral(".mrv")), changed ? 1 : 0);
     }
 
@@ -265,7 +289,7 @@ private slots:
         QCOMPARE(int(fileState), 1);
         QCOMPARE(caption(), QStringLiteral("ｶﾙﾐｵ - 新規ファイル"));
         int16_t k = -1, g = -1;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         QCOMPARE(int(k), 0);
     }
 
@@ -292,10 +316,10 @@ private slots:
     {
         QFETCH(bool, membersAreGroups);
         const QString path = freshPath();
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         const int16_t inner = addGroup(QStringLiteral("内"), QStringLiteral("うち"), {addKojin({QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("1"), QString()})});
         addGroup(QStringLiteral("空"), QStringLiteral("から"), membersAreGroups ? QVector<int16_t>{inner} : QVector<int16_t>{});
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         frmMain* m = fx->load(path);
         changeTable();
         desk->expectBox(kChanged, caption(), vbExclamation + vbYesNoCancel, vbYes);
@@ -354,7 +378,7 @@ private slots:
         QCOMPARE(int(fileModified), 1);
         QCOMPARE(fileBytes(target), before);
         int16_t k = 0, g = 0;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         QCOMPARE(int(k), 1);   // the new table still holds its entry
     }
 
@@ -410,7 +434,7 @@ private slots:
         QFETCH(bool, centred);
         QFETCH(bool, minimum);
         WinInfo w = {int16_t(left), int16_t(top), int16_t(width), int16_t(height), 0};
-        VN_IniInfoSetWinInfo(w);
+        (void)VN_IniInfoSetWinInfo(w);
         frmMain* m = fx->load();
         const QRect screen = m->screen()->geometry();
         if (minimum) {
@@ -428,33 +452,30 @@ private slots:
     void maximizedPlacementIsStoredAsUnset()
     {
         WinInfo w = {-1, -1, 0, 0, 2};
-        VN_IniInfoSetWinInfo(w);
+        (void)VN_IniInfoSetWinInfo(w);
         frmMain* m = fx->load();
         QVERIFY(m->windowState() & Qt::WindowMaximized);
         QVERIFY(m->close());
         WinInfo stored = {};
-        VN_IniInfoGetWinInfo(stored);
+        (void)VN_IniInfoGetWinInfo(stored);
         QCOMPARE(int(stored.left), -1);
         QCOMPARE(int(stored.top), -1);
         QCOMPARE(int(stored.width), 0);
         QCOMPARE(int(stored.height), 0);
         QCOMPARE(int(stored.state), 2);
-        VN_IniInfoSetWinInfo(WinInfo{-1, -1, 0, 0, 0});
     }
 
     void columnWidthsSurviveARun()
     {
-        VN_IniInfoSetWinInfo(WinInfo{300, 300, 8000, 6000, 0});
+        (void)VN_IniInfoSetWinInfo(WinInfo{300, 300, 8000, 6000, 0});
         frmMain* m = fx->load();
         // The user drags the border of the first item column and lets go.
-        m->grid()->setColumnWidth(1, m->grid()->columnWidth(1) + 30);
-        QHeaderView* header = m->grid()->horizontalHeader();
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 5), header->mapToGlobal(QPointF(10, 5)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(header, &release);
+        const int laidOut = m->grid()->colWidthTwips(1);
+        GridDriver(m->grid()).dragBorder(1, 30);
+        QVERIFY(m->grid()->colWidthTwips(1) > laidOut);
         QVERIFY(m->close());
         DispInfo stored = {};
-        VN_IniInfoGetDispInfo(stored);
+        (void)VN_IniInfoGetDispInfo(stored);
         const int grown = stored.widths[1];
         QVERIFY(grown > 0);
         fx->tearDown();
@@ -462,13 +483,8 @@ private slots:
         // The next run takes them when they add up to its list's width.
         frmMain* again = fx->load();
         QCOMPARE(again->grid()->colWidthTwips(1), grown);
-        VN_IniInfoSetWinInfo(WinInfo{-1, -1, 0, 0, 0});
-        DispInfo reset = stored;
-        for (int16_t& x : reset.widths)
-            x = 0;
-        VN_IniInfoSetDispInfo(reset);
     }
 };
 
-QTEST_MAIN(TableFilesTest)
+KARUMIO_TEST_MAIN(TableFilesTest)
 #include "tst_tablefiles.moc"

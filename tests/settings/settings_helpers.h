@@ -1,26 +1,13 @@
-// Helpers of the settings dialog tests: fresh settings per test, driving a dialog by a short
-// script of clicks, reading a list box with its selection, and answering a modal dialog.
+// Helpers of the settings dialog tests: driving a dialog by a short script of clicks and
+// reading a list box with its selection. Each test gets fresh settings from the fixture base
+// (testsupport.h), and modal dialogs are answered with its ModalAnswer.
 #pragma once
 
 #include "mainfixture.h"
-#include "store/vn.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
-#include <QFile>
 #include <QListWidget>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-
-// Removes the settings file and has the store load again: every Get gives its default.
-inline void freshSettings(const MainFixture& fx)
-{
-    QFile::remove(fx.path(QStringLiteral("config/karumio/karumio.ini")));
-    VN_ReadFaxFileInfo();
-}
 
 template <typename T> T* control(QWidget* window, const QString& name)
 {
@@ -79,34 +66,3 @@ inline void runSteps(QWidget* dialog, const QString& steps)
         }
     }
 }
-
-// Runs `act` on each modal dialog named `name` (any dialog when empty) once exec() shows it.
-// Dialogs opened from inside another's `act` need an answer of their own. A dialog that never
-// shows is left to the caller's check of `seen`.
-class ModalAnswer {
-public:
-    ModalAnswer(const QString& name, std::function<void(QDialog*)> act)
-        : name_(name), act_(std::move(act))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!modal)
-                busy_ = nullptr;
-            if (!modal || modal == busy_ || (!name_.isEmpty() && modal->objectName() != name_))
-                return;
-            busy_ = modal;
-            seen << modal->objectName();
-            act_(modal);
-        });
-        timer_.start();
-    }
-    explicit ModalAnswer(std::function<void(QDialog*)> act) : ModalAnswer(QString(), std::move(act)) {}
-    QStringList seen;   // objectNames of the dialogs acted on, in order
-
-private:
-    QString name_;
-    std::function<void(QDialog*)> act_;
-    QTimer timer_;
-    QPointer<QDialog> busy_;   // a dialog that ended and a new one at its address differ
-};

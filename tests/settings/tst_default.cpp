@@ -53,7 +53,7 @@ QByteArray storedBlock()
 {
     DefaultInfo info;
     std::memset(&info, 0xEE, sizeof info);
-    VN_IniInfoGetDefaultInfo(info);
+    (void)VN_IniInfoGetDefaultInfo(info);
     return bytesOf(info);
 }
 
@@ -80,7 +80,7 @@ class DefaultTest : public QObject {
     frmDefault* open(const Defaults* stored = nullptr)
     {
         if (stored)
-            VN_IniInfoSetDefaultInfo(block(*stored));
+            (void)VN_IniInfoSetDefaultInfo(block(*stored));
         auto* dlg = new frmDefault;
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->show();
@@ -97,17 +97,17 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
-        freshSettings(*fx);
+        fx->startTest();
+        desk = fx->desk.get();
     }
     void cleanup()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w) && w->isVisible())
                 w->close();
-        QVERIFY(desk->allUsed());
-        delete desk;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     // A stored block opens with its texts and lists, and with only the chosen group usable;
@@ -416,9 +416,9 @@ private slots:
         std::memset(dirty.memo + 5, 'x', sizeof dirty.memo - 5);
         std::memset(dirty.busho + 1, 'y', sizeof dirty.busho - 1);
         dirty.padding = 0x55;
-        VN_IniInfoSetDefaultInfo(dirty);
+        (void)VN_IniInfoSetDefaultInfo(dirty);
         QCOMPARE(storedBlock(), bytesOf(block(d)));
-        VN_ReadFaxFileInfo();
+        (void)VN_ReadFaxFileInfo();
         QCOMPARE(storedBlock(), bytesOf(block(d)));
     }
 
@@ -512,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DefaultTest)
+KARUMIO_TEST_MAIN(DefaultTest)
 #include "tst_default.moc"

@@ -35,7 +35,7 @@ QByteArray storedBlock()
 {
     DispInfo info;
     std::memset(&info, 0xEE, sizeof info);
-    VN_IniInfoGetDispInfo(info);
+    (void)VN_IniInfoGetDispInfo(info);
     return bytesOf(info);
 }
 
@@ -51,7 +51,7 @@ class DispItemTest : public QObject {
     frmDispItem* open(const QList<int>& codes)
     {
         if (!codes.isEmpty())
-            VN_IniInfoSetDispInfo(dispBlock(codes, {300, 1500, 1500, 1365, 1}));
+            (void)VN_IniInfoSetDispInfo(dispBlock(codes, {300, 1500, 1500, 1365, 1}));
         auto* dlg = new frmDispItem;
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->show();
@@ -65,17 +65,17 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
-        freshSettings(*fx);
+        fx->startTest();
+        desk = fx->desk.get();
     }
     void cleanup()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<frmDispItem*>(w))
                 w->close();
-        QVERIFY(desk->allUsed());
-        delete desk;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     // The lists of a stored choice, and what each button does to them.
@@ -254,19 +254,22 @@ private slots:
         QFETCH(QString, cancel);
 
         frmMain* main = fx->load();
+        QString seen;
         QString title;
         bool modal = false;
-        ModalAnswer answer([&](QDialog* d) {
+        ModalAnswer answer([&](QWidget* d, ModalAnswer&) {
+            seen = d->objectName();
             title = d->windowTitle();
             modal = d->isModal();
             runSteps(d, cancel);
         });
         main->UsrSet(index)->trigger();
-        QCOMPARE(answer.seen, QStringList{dialog});
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
+        QCOMPARE(seen, dialog);
         QCOMPARE(title, caption);
         QVERIFY(modal);
     }
 };
 
-QTEST_MAIN(DispItemTest)
+KARUMIO_TEST_MAIN(DispItemTest)
 #include "tst_dispitem.moc"

@@ -53,16 +53,16 @@ void setEditing(const QList<ReadInfo>& formats)
 // Stores `formats` as the format list's OK would.
 void storeFormats(const QList<ReadInfo>& formats)
 {
-    VN_IniInfoSetReadInfoNum(int16_t(formats.size()));
+    (void)VN_IniInfoSetReadInfoNum(int16_t(formats.size()));
     for (int i = 0; i < kReadFormatSlots; ++i)
-        VN_IniInfoSetReadInfo(int16_t(i), i < formats.size() ? formats[i] : emptyReadInfo());
+        (void)VN_IniInfoSetReadInfo(int16_t(i), i < formats.size() ? formats[i] : emptyReadInfo());
 }
 
 QByteArray storedSlot(int slot)
 {
     ReadInfo info;
     std::memset(&info, 0xEE, sizeof info);
-    VN_IniInfoGetReadInfo(int16_t(slot), info);
+    (void)VN_IniInfoGetReadInfo(int16_t(slot), info);
     return bytesOf(info);
 }
 
@@ -96,8 +96,8 @@ private slots:
     void cleanupTestCase() { delete fx; }
     void init()
     {
-        desk = new TestDesktop;
-        freshSettings(*fx);
+        fx->startTest();
+        desk = fx->desk.get();
         setEditing({});
         readInfoEditNo = -1;
     }
@@ -106,9 +106,9 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w) && w->isVisible())
                 w->close();
-        QVERIFY(desk->allUsed());
-        delete desk;
         fx->tearDown();
+        fx->endTest();
+        desk = nullptr;
     }
 
     // ---- The format editor ----
@@ -402,7 +402,7 @@ private slots:
         QVERIFY(!dlg->isVisible());
 
         int16_t count = -1;
-        VN_IniInfoGetReadInfoNum(count);
+        (void)VN_IniInfoGetReadInfoNum(count);
         QCOMPARE(count, int16_t(2));
         QCOMPARE(storedSlot(0), bytesOf(stored[1]));
         QCOMPARE(storedSlot(1), bytesOf(stored[2]));
@@ -420,7 +420,7 @@ private slots:
         runSteps(dlg, QStringLiteral("cmdDEL cmdCAN"));
         QVERIFY(!dlg->isVisible());
         int16_t count = -1;
-        VN_IniInfoGetReadInfoNum(count);
+        (void)VN_IniInfoGetReadInfoNum(count);
         QCOMPARE(count, int16_t(1));
         QCOMPARE(storedSlot(0), bytesOf(format(QStringLiteral("Ａ"), {2, 3, 5})));
     }
@@ -430,16 +430,21 @@ private slots:
     {
         storeFormats({format(QStringLiteral("Ａ"), {2, 3, 5}), format(QStringLiteral("Ｂ"), {5, 3, 2})});
         frmCsvList* dlg = shown(new frmCsvList);
+        QStringList seen;
         QStringList readLists;
-        ModalAnswer editor(QStringLiteral("frmReadItem"), [&](QDialog* d) {
+        const auto edit = [&](QWidget* d, ModalAnswer&) {
+            seen << d->objectName();
             auto* nameBox = control<QLineEdit>(d, QStringLiteral("readName"));
             readLists << nameBox->text() + ":"
                              + listText(control<QListWidget>(d, QStringLiteral("ReadList")));
             nameBox->setText(nameBox->text().isEmpty() ? QStringLiteral("Ｃ") : QStringLiteral("Ｄ"));
             runSteps(d, QStringLiteral("ReadOK"));
-        });
+        };
+        ModalAnswer editor(edit);
+        editor.then(edit);
         runSteps(dlg, QStringLiteral("cmdADD csvLIST:1 cmdUPD"));
-        QCOMPARE(editor.seen, (QStringList{"frmReadItem", "frmReadItem"}));
+        QVERIFY2(editor.ok(), qPrintable(editor.failures()));
+        QCOMPARE(seen, (QStringList{"frmReadItem", "frmReadItem"}));
         QCOMPARE(readLists, (QStringList{":*名前,ふりがな,ﾌｧｸｽ番号", "Ｂ:*ﾌｧｸｽ番号,ふりがな,名前"}));
         QCOMPARE(listText(control<QListWidget>(dlg, QStringLiteral("csvLIST"))),
                  QStringLiteral("*Ａ,Ｄ,Ｃ"));
@@ -505,17 +510,23 @@ private slots:
     void defineFormatEndToEnd()
     {
         frmMain* main = fx->load();
-        ModalAnswer list(QStringLiteral("frmCsvList"), [&](QDialog* d) {
-            runSteps(d, QStringLiteral("cmdADD cmdOK"));
-        });
-        ModalAnswer editor(QStringLiteral("frmReadItem"), [&](QDialog* d) {
-            typeText(control<QLineEdit>(d, QStringLiteral("readName")), QStringLiteral("住所録"));
-            // ふりがな above 名前, then メモ in front of ﾌｧｸｽ番号 and moved below it.
-            runSteps(d, QStringLiteral("ItemDown ReadList:2 ItemList:4 ItemAdd ItemDown ReadOK"));
+        QStringList seen;
+        ModalAnswer list([&](QWidget* d, ModalAnswer& a) {
+            seen << d->objectName();
+            // The editor opens from the list in a loop of its own.
+            ModalAnswer editor([&](QWidget* e, ModalAnswer&) {
+                seen << e->objectName();
+                typeText(control<QLineEdit>(e, QStringLiteral("readName")), QStringLiteral("住所録"));
+                // ふりがな above 名前, then メモ in front of ﾌｧｸｽ番号 and moved below it.
+                runSteps(e, QStringLiteral("ItemDown ReadList:2 ItemList:4 ItemAdd ItemDown ReadOK"));
+            });
+            runSteps(d, QStringLiteral("cmdADD"));
+            a.check(editor.ok(), QStringLiteral("the editor: ") + editor.failures());
+            runSteps(d, QStringLiteral("cmdOK"));
         });
         main->UsrSet(3)->trigger();
-        QCOMPARE(list.seen, QStringList{"frmCsvList"});
-        QCOMPARE(editor.seen, QStringList{"frmReadItem"});
+        QVERIFY2(list.ok(), qPrintable(list.failures()));
+        QCOMPARE(seen, (QStringList{"frmCsvList", "frmReadItem"}));
 
         QCOMPARE(storedSlot(0), bytesOf(format(QStringLiteral("住所録"), {3, 2, 5, 8})));
         QVERIFY(main->ReadFile(3)->isVisible());
@@ -579,19 +590,19 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(int, after);
 
-        VN_IniInfoSetReadMode(int16_t(stored));
+        (void)VN_IniInfoSetReadMode(int16_t(stored));
         frmCsvSet* dlg = ::shown(new frmCsvSet);
         QVERIFY(control<QRadioButton>(dlg, shown)->isChecked());
         runSteps(dlg, steps);
         QVERIFY(!dlg->isVisible());
         int16_t mode = -1;
-        VN_IniInfoGetReadMode(mode);
+        (void)VN_IniInfoGetReadMode(mode);
         QCOMPARE(int(mode), after);
-        VN_ReadFaxFileInfo();   // and so the next run, and the next import, reads it
-        VN_IniInfoGetReadMode(mode);
+        (void)VN_ReadFaxFileInfo();   // and so the next run, and the next import, reads it
+        (void)VN_IniInfoGetReadMode(mode);
         QCOMPARE(int(mode), after);
     }
 };
 
-QTEST_MAIN(ReadFormatsTest)
+KARUMIO_TEST_MAIN(ReadFormatsTest)
 #include "tst_readformats.moc"

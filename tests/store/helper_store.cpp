@@ -59,7 +59,7 @@ int findByName(const QString& name)
         if (VN_readSrchData(entry) == kVnOk && found == 0 && FIELD_TEXT(entry, name) == name)
             found = entry.idx;
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 
@@ -71,7 +71,7 @@ QList<int> groupMembers(int idx)
         while (VN_readGroupMember(entry) == kVnOk)
             members.append(entry.idx);
     }
-    VN_closeGroup();
+    (void)VN_closeGroup();
     return members;
 }
 
@@ -81,13 +81,13 @@ QList<int> tagEntries(int tag)
     if (VN_openTag(int16_t(tag)) != kVnOk)
         return found;
     int16_t count = 0;
-    VN_readTagWeightCount(int16_t(tag), count);
+    (void)VN_readTagWeightCount(int16_t(tag), count);
     for (int i = 0; i < count; ++i) {
         IndexList entry{};
         if (VN_readTagData(entry, int16_t(tag)) == kVnOk)
             found.append(entry.idx);
     }
-    VN_closeTag();
+    (void)VN_closeTag();
     return found;
 }
 
@@ -102,7 +102,7 @@ QList<int> allEntries()
         if (VN_readSrchData(entry) == kVnOk)
             found.append(entry.idx);
     }
-    VN_endSRCH();
+    (void)VN_endSRCH();
     return found;
 }
 

@@ -53,7 +53,7 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
                     const Correct& correct = {}, int16_t batchMode = 0)
 {
     ImportRun run;
-    VN_initKojinFlag();
+    (void)VN_initKojinFlag();
     if (VN_CSVRead_Open(path, kCsvDestinationFile, 1, 2025, 6, 30, 0) != kVnOk) {
         run.endStatus = -1;
         return run;
@@ -65,7 +65,7 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
         KojinRecord rec;
         std::memset(&rec, 0, sizeof rec);
         clearKojinRec(rec);
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         result = VN_CSVRead_Kojin(1, rec, status, recordNo, requested, 0, k, 0, nullptr, batchMode,
                                   pos, selIndex, readMode);
         run.results << result;
@@ -82,7 +82,7 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
                 (void)VN_RewriteLogInfoAndOutputMsg();
         }
         if (result == 0)
-            VN_writeKojin(rec, 0, requested);
+            (void)VN_writeKojin(rec, 0, requested);
         else
             run.endStatus = 1;
         ++recordNo;
@@ -103,7 +103,7 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
             if (result == kCsvCannotGoOn || status == kCsvStatusNone)
                 break;
             if (result == 0)
-                VN_writeGroup(rec, 0, rec.memberCount, members.data());
+                (void)VN_writeGroup(rec, 0, rec.memberCount, members.data());
             else
                 run.endStatus = 1;
             if (status == kCsvStatusLast)
@@ -122,13 +122,13 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
             for (int m : groupMembers(idx))
                 members << QString::number(m);
             GroupRecord gr{};
-            VN_openGroup(int16_t(idx));
-            VN_readGroupData(gr);
-            VN_closeGroup();
+            (void)VN_openGroup(int16_t(idx));
+            (void)VN_readGroupData(gr);
+            (void)VN_closeGroup();
             run.groups << FIELD_TEXT(gr, name) + QLatin1Char(':') + members.join(QLatin1Char(','));
         } else {
             KojinRecord kr{};
-            VN_readKojin(kr, int16_t(idx));
+            (void)VN_readKojin(kr, int16_t(idx));
             run.kojin << FIELD_TEXT(kr, name);
         }
     }
@@ -138,7 +138,7 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
 KojinRecord stored(int idx)
 {
     KojinRecord r{};
-    VN_readKojin(r, int16_t(idx));
+    (void)VN_readKojin(r, int16_t(idx));
     return r;
 }
 
@@ -155,7 +155,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     }
     void init() { QCOMPARE(VN_createDataBase(dir_.filePath(QStringLiteral("t.mrv"))), kVnOk); }
-    void cleanup() { VN_closeDataBase(1); }
+    void cleanup() { (void)VN_closeDataBase(1); }
 
     void files_data();
     void files();
@@ -317,8 +317,8 @@ void TestCsvRead::encodingsGiveTheSameRecords()
     QCOMPARE(int(c.regMonthDay), 12 * 256 + 31);
     GroupRecord g{};
     QCOMPARE(VN_openGroup(16385), kVnOk);
-    VN_readGroupData(g);
-    VN_closeGroup();
+    (void)VN_readGroupData(g);
+    (void)VN_closeGroup();
     QCOMPARE(int(g.regMonthDay), 5 * 256 + 1);
 }
 
@@ -333,7 +333,7 @@ void TestCsvRead::quotedFieldsAndReorderedHeader()
     QCOMPARE(FIELD_TEXT(stored(2), busho), QStringLiteral("開発部\r\n設計課"));
     QCOMPARE(allEntries().size(), 2);
 
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     init();
     const ImportRun run = runImport(fixture(QStringLiteral("header_reordered.csv")));
     QCOMPARE(run.kojin, (QStringList{"高橋 涼", "佐藤 優"}));
@@ -414,13 +414,13 @@ void TestCsvRead::faultsTheWindowCannotMendAreNotHandedOver()
     QCOMPARE(handed, 0);
     QCOMPARE(run.logged, 7);
 
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     init();
     run = runImport(fixture(QStringLiteral("fault_length.csv")), 0, 0, count);
     QCOMPARE(handed, 1);
     QCOMPARE(run.results.first(), int(kCsvCorrectable));
 
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     init();
     run = runImport(fixture(QStringLiteral("fault_required.csv")), 0, 0, count, 1);
     QCOMPARE(handed, 1);
@@ -449,7 +449,7 @@ void TestCsvRead::readFormatTakesColumnsInItsOrder()
     QCOMPARE(int(stored(2).sendOption), 0);
 
     // A slot without a format cannot be read.
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     init();
     run = runImport(fixture(QStringLiteral("format_items.csv")), 1, 5);
     QCOMPARE(run.endStatus, 2);
@@ -493,7 +493,7 @@ void TestCsvRead::readPositionAndStatus()
 void TestCsvRead::skipAtTheLimitLogsWhatIsPassedOver()
 {
     const QString path = fixture(QStringLiteral("cp932_crlf.csv"));
-    VN_initKojinFlag();
+    (void)VN_initKojinFlag();
     QCOMPARE(VN_CSVRead_Open(path, 1, 1, 2025, 1, 1, 0), kVnOk);
     int16_t status = 0, no = 1, req = 0;
     int32_t pos = 0;

@@ -18,7 +18,7 @@ namespace {
 // Imports a CSV file into the open table as the import does it (read mode: error).
 int importAll(const QString& path)
 {
-    VN_initKojinFlag();
+    (void)VN_initKojinFlag();
     if (VN_CSVRead_Open(path, 1, 1, 2025, 1, 1, 0) != kVnOk)
         return -1;
     int16_t status = 0, no = 1, req = 0, k = 0, g = 0;
@@ -125,14 +125,14 @@ Snapshot snapshot()
     for (int idx : allEntries()) {
         if (isGroupIdx(idx)) {
             GroupRecord g{};
-            VN_openGroup(int16_t(idx));
-            VN_readGroupData(g);
-            VN_closeGroup();
+            (void)VN_openGroup(int16_t(idx));
+            (void)VN_readGroupData(g);
+            (void)VN_closeGroup();
             s.groups.push_back(g);
             s.members.push_back(groupMembers(idx));
         } else {
             KojinRecord r{};
-            VN_readKojin(r, int16_t(idx));
+            (void)VN_readKojin(r, int16_t(idx));
             s.kojin.push_back(r);
         }
     }
@@ -152,7 +152,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
     }
     void init() { QCOMPARE(VN_createDataBase(dir_.filePath(QStringLiteral("t.mrv"))), kVnOk); }
-    void cleanup() { VN_closeDataBase(1); }
+    void cleanup() { (void)VN_closeDataBase(1); }
 
     void bytesOfTheRows();
     void orderGivenByTheCaller();
@@ -215,7 +215,7 @@ void TestCsvWrite::failures()
     QCOMPARE(VN_CSVWrite(dir_.path()), kVnWriteFailed);
     QCOMPARE(VN_CSVWrite(dir_.filePath(QStringLiteral("missing/out.csv"))), kVnWriteFailed);
     QCOMPARE(VN_CSVWrite(QString()), kVnBadArgument);
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     QCOMPARE(VN_CSVWrite(dir_.filePath(QStringLiteral("none.csv"))), kVnNoTable);
     QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("none.csv"))));
 }
@@ -248,7 +248,7 @@ void TestCsvWrite::fullTableRoundTrip()
     } else {
         QCOMPARE(VN_CSVWrite(path), kVnOk);
     }
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     init();
     QCOMPARE(importAll(path), 0);
     const Snapshot after = snapshot();

@@ -37,8 +37,8 @@ void TestCursors::init()
 
 void TestCursors::cleanup()
 {
-    VN_closeDataBase(1);
-    VN_deleteTempFile(work_);
+    (void)VN_closeDataBase(1);
+    (void)VN_deleteTempFile(work_);
 }
 
 void TestCursors::tagFiling_data()
@@ -145,7 +145,7 @@ void TestCursors::listOrderAndEntries()
     int16_t count = 0;
     QCOMPARE(VN_beginSRCH(count), kVnOk);
     QCOMPARE(count, int16_t(4));
-    VN_endSRCH();
+    (void)VN_endSRCH();
 
     // An individual's list entry holds its seven texts; a group's only its name and reading,
     // whatever the buffer held before.
@@ -163,7 +163,7 @@ void TestCursors::listOrderAndEntries()
     QCOMPARE(FIELD_TEXT(entry, yomi), QStringLiteral("やまのかい"));
     for (const char* field : {entry.busho, entry.faxNo, entry.telNo, entry.email, entry.memo})
         QCOMPARE(field[0], '\0');
-    VN_closeTag();
+    (void)VN_closeTag();
 
     // The group cursor: the record, then the members in their order.
     GroupRecord back{};
@@ -244,7 +244,7 @@ void TestCursors::readingPastTheEnd()
 
     // A closed table ends every cursor.
     if (opened && !closed) {
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         QVERIFY(VN_readTagData(entry, 1) != kVnOk);
         QVERIFY(VN_readGroupMember(entry) != kVnOk);
         QVERIFY(VN_readSrchData(entry) != kVnOk);
@@ -277,15 +277,15 @@ void TestCursors::cursorsAreIndependent()
             QCOMPARE(VN_openGroup(entry.idx), kVnOk);
             QCOMPARE(VN_readGroupMember(member), kVnOk);
             QCOMPARE(int(member.idx), b);
-            VN_closeGroup();
+            (void)VN_closeGroup();
         }
     }
-    VN_closeTag();
+    (void)VN_closeTag();
     QCOMPARE(listed, (QList<int>{a, b, g}));
     QList<int> searched;
     while (VN_readSrchData(entry) == kVnOk)
         searched.append(entry.idx);
-    VN_endSRCH();
+    (void)VN_endSRCH();
     QCOMPARE(searched, (QList<int>{a, b, g}));
 }
 
@@ -306,7 +306,7 @@ void TestCursors::entryDeletedWhileListed()
     QCOMPARE(VN_readTagData(entry, 1), kVnOk);
     QCOMPARE(int(entry.idx), c);
     QCOMPARE(VN_readTagData(entry, 1), kVnNoMoreData);
-    VN_closeTag();
+    (void)VN_closeTag();
 }
 
 void TestCursors::invalidTagsRefused_data()

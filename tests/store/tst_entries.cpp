@@ -28,11 +28,11 @@ QStringList memberLists(const QList<int>& groups)
     QStringList lists;
     for (int g : groups) {
         if (VN_openGroup(int16_t(g)) != kVnOk) {
-            VN_closeGroup();
+            (void)VN_closeGroup();
             lists.append(QStringLiteral("-"));
             continue;
         }
-        VN_closeGroup();
+        (void)VN_closeGroup();
         QStringList members;
         for (int m : groupMembers(g))
             members.append(QString::number(m));
@@ -87,8 +87,8 @@ void TestEntries::init()
 
 void TestEntries::cleanup()
 {
-    VN_closeDataBase(1);
-    VN_deleteTempFile(work_);
+    (void)VN_closeDataBase(1);
+    (void)VN_deleteTempFile(work_);
 }
 
 void TestEntries::limits_data()
@@ -105,14 +105,14 @@ void TestEntries::limits()
     KojinRecord kojin = makeKojin(QStringLiteral("宛先"), QStringLiteral("あて"));
     GroupRecord group = makeGroup(QStringLiteral("グループ"), QStringLiteral("ぐる"));
     const int16_t member = 1;
-    VN_writeKojin(kojin, 0, -1);
+    (void)VN_writeKojin(kojin, 0, -1);
     auto writeNew = [&](int16_t idx, int16_t requested) {
         return groups ? VN_writeGroup(group, idx, 1, &member) : VN_writeKojin(kojin, idx, requested);
     };
     auto count = [&] {
         int16_t k = 0;
         int16_t g = 0;
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         return groups ? int(g) : int(k);
     };
     for (int i = count(); i < 1023; ++i)
@@ -252,10 +252,10 @@ void TestEntries::deleteAndUndo()
 
     KojinRecord kojinBefore{};
     GroupRecord groupBefore{};
-    VN_readKojin(kojinBefore, int16_t(undo));
+    (void)VN_readKojin(kojinBefore, int16_t(undo));
     if (VN_openGroup(int16_t(undo)) == kVnOk)
-        VN_readGroupData(groupBefore);
-    VN_closeGroup();
+        (void)VN_readGroupData(groupBefore);
+    (void)VN_closeGroup();
 
     for (int idx : deletes)
         QCOMPARE(isGroupIdx(idx) ? VN_delGroupData(int16_t(idx)) : VN_delKojin(int16_t(idx)), kVnOk);
@@ -276,7 +276,7 @@ void TestEntries::deleteAndUndo()
         GroupRecord back{};
         QCOMPARE(VN_openGroup(int16_t(undo)), kVnOk);
         QCOMPARE(VN_readGroupData(back), kVnOk);
-        VN_closeGroup();
+        (void)VN_closeGroup();
         QCOMPARE(FIELD_TEXT(back, name), FIELD_TEXT(groupBefore, name));
         QCOMPARE(back.okonomi, groupBefore.okonomi);
         QCOMPARE(int(back.memberCount), groupMembers(undo).size());
@@ -333,7 +333,7 @@ void TestEntries::largeAndMixedGroups()
     GroupRecord back{};
     QCOMPARE(VN_openGroup(int16_t(idx)), kVnOk);
     QCOMPARE(VN_readGroupData(back), kVnOk);
-    VN_closeGroup();
+    (void)VN_closeGroup();
     QCOMPARE(int(back.memberCount), stored.size());
 
     // The members survive a save and a new opening.
@@ -440,7 +440,7 @@ void TestEntries::favoritesNames()
 
 void TestEntries::callsWithoutTable()
 {
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     KojinRecord k = makeKojin(QStringLiteral("宛先"), QStringLiteral("あ"));
     GroupRecord g = makeGroup(QStringLiteral("班"), QStringLiteral("は"));
     IndexList entry{};

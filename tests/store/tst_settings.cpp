@@ -31,17 +31,17 @@ Snapshot readAll()
 {
     Snapshot s;
     std::memset(&s, 0xEE, sizeof s);
-    VN_IniInfoGetWinInfo(s.win);
-    VN_IniInfoGetTovraInfo(s.tovra);
-    VN_IniInfoGetDispInfo(s.disp);
-    VN_IniInfoGetDefaultInfo(s.defaults);
-    VN_IniInfoGetKeyWordInfo(s.keywords);
-    VN_IniInfoGetCSVWriteKind(s.csvWriteKind);
-    VN_IniInfoGetPrintInfo(s.printOrder);
-    VN_IniInfoGetReadInfoNum(s.formatCount);
-    VN_IniInfoGetReadMode(s.readMode);
-    VN_IniInfoGetReadInfo(0, s.slot0);
-    VN_IniInfoGetReadInfo(9, s.slot9);
+    (void)VN_IniInfoGetWinInfo(s.win);
+    (void)VN_IniInfoGetTovraInfo(s.tovra);
+    (void)VN_IniInfoGetDispInfo(s.disp);
+    (void)VN_IniInfoGetDefaultInfo(s.defaults);
+    (void)VN_IniInfoGetKeyWordInfo(s.keywords);
+    (void)VN_IniInfoGetCSVWriteKind(s.csvWriteKind);
+    (void)VN_IniInfoGetPrintInfo(s.printOrder);
+    (void)VN_IniInfoGetReadInfoNum(s.formatCount);
+    (void)VN_IniInfoGetReadMode(s.readMode);
+    (void)VN_IniInfoGetReadInfo(0, s.slot0);
+    (void)VN_IniInfoGetReadInfo(9, s.slot9);
     return s;
 }
 
@@ -269,7 +269,7 @@ void TestSettings::damagedOrUnusableFile()
 
     QVERIFY(QDir().mkpath(QFileInfo(iniPath()).path()));
     QVERIFY(writeBytes(iniPath(), file));
-    VN_ReadFaxFileInfo();
+    (void)VN_ReadFaxFileInfo();
     const Snapshot s = readAll();
     QCOMPARE(::dispCodes(s.disp), dispCodes);
     QCOMPARE(int(s.defaults.naisen), lineType);

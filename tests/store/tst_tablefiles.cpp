@@ -114,7 +114,7 @@ void TestTableFiles::init()
 
 void TestTableFiles::cleanup()
 {
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     QFile::remove(original_);
     QFile::remove(saveName_);
     for (const QString& name : QDir(tempDir_).entryList(QDir::Files))
@@ -146,7 +146,7 @@ QString TestTableFiles::describeFile(const QString& path)
     QString what = findByName(QStringLiteral("元の宛先")) == 1 ? QStringLiteral("original")
                                                                : QStringLiteral("empty");
     char names[80];
-    VN_readOkonomi(0, names);
+    (void)VN_readOkonomi(0, names);
     const bool renamed = fromSjis(names + 32, std::strlen(names + 32)) == QStringLiteral("得意先");
     const int changed = findByName(kChangeName);
     const int group = findByName(QStringLiteral("変更グループ"));
@@ -154,7 +154,7 @@ QString TestTableFiles::describeFile(const QString& path)
         what += QStringLiteral("+change");
     else if (changed > 0 || group > 0 || renamed)
         what += QStringLiteral("+part of the change");
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     return what;
 }
 

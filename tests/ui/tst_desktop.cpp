@@ -1,6 +1,9 @@
+#include "scripteddesktop.h"
 #include "testdesktop.h"
+#include "testsupport.h"
 #include "ui/desktop.h"
 
+#include <QDialog>
 #include <QTest>
 
 class DesktopTest : public QObject {
@@ -68,7 +71,68 @@ private slots:
         QCOMPARE(real.msgBox(QStringLiteral("q"), vbExclamation + vbYesNoCancel, QString()), int(vbYes));
         RealDesktop::setMessagesToStderr(false);
     }
+
+    // The tests' way of answering a modal window: a window the answer leaves open is rejected
+    // when the time is up, so that exec() returns and the test fails instead of hanging.
+    void modalAnswerEndsAWindowLeftOpen()
+    {
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("stays"));
+        ModalAnswer answer([](QWidget*, ModalAnswer& a) { a.check(true, QStringLiteral("seen")); }, 300);
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(!answer.ok());
+        QCOMPARE(answer.failures(), QStringLiteral("the modal window stays was left open"));
+    }
+
+    void modalAnswerReportsNoWindow()
+    {
+        ModalAnswer answer([](QWidget*, ModalAnswer&) {}, 100);
+        QTest::qWait(250);
+        QVERIFY(!answer.ok());
+        QCOMPARE(answer.failures(), QStringLiteral("no modal window came up"));
+    }
+
+    void modalAnswerCollectsItsChecks()
+    {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("題"));
+        ModalAnswer answer([](QWidget* w, ModalAnswer& a) {
+            a.checkEqual(w->windowTitle(), QStringLiteral("別"), QStringLiteral("caption"));
+            qobject_cast<QDialog*>(w)->accept();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(!answer.ok());
+        QVERIFY2(answer.failures().startsWith(QStringLiteral("caption: ")), qPrintable(answer.failures()));
+    }
+
+    // Windows that come up one after the other are answered in turn; an answer whose window
+    // never came is reported.
+    void modalAnswerTakesWindowsInTurn()
+    {
+        QDialog first;
+        first.setObjectName(QStringLiteral("first"));
+        QDialog second;
+        second.setObjectName(QStringLiteral("second"));
+        QStringList seen;
+        ModalAnswer answer(
+            [&](QWidget* w, ModalAnswer&) {
+                seen << w->objectName();
+                qobject_cast<QDialog*>(w)->accept();
+            },
+            300);
+        answer.then([&](QWidget* w, ModalAnswer&) {
+            seen << w->objectName();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        answer.then([&](QWidget* w, ModalAnswer&) { seen << w->objectName(); });
+        QCOMPARE(first.exec(), int(QDialog::Accepted));
+        QCOMPARE(second.exec(), int(QDialog::Rejected));
+        QTest::qWait(450);
+        QCOMPARE(seen, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        QVERIFY(!answer.ok());
+        QCOMPARE(answer.failures(), QStringLiteral("only 2 of 3 modal windows came up"));
+    }
 };
 
-QTEST_MAIN(DesktopTest)
+KARUMIO_TEST_MAIN(DesktopTest)
 #include "tst_desktop.moc"

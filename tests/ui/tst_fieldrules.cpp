@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "testdesktop.h"
 #include "typing.h"
 #include "ui/fieldrules.h"
@@ -100,5 +101,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FieldRulesTest)
+KARUMIO_TEST_MAIN(FieldRulesTest)
 #include "tst_fieldrules.moc"

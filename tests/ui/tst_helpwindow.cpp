@@ -1,6 +1,7 @@
 // The help window and the help pages: the three help commands of the desktop seam, the keyword
 // index, navigation, and the consistency of the pages, the contents, the keywords and the
 // context map.
+#include "testsupport.h"
 #include "ui/desktop.h"
 #include "ui/helpwindow.h"
 #include "ui/icons.h"
@@ -344,12 +345,21 @@ private slots:
 
         qputenv("KARUMIO_HELP_DIR", withPages.path().toLocal8Bit());
         QCOMPARE(helpDirectory(), QDir(withPages.path()).absolutePath());
-        // A folder without pages is passed over, and so is an unset variable: the pages of the
-        // source tree are found (nothing is installed beside the test program).
+        // A folder without pages is passed over, and so is an unset variable: then the pages
+        // beside the program are taken, and without them none (no path of the source tree is
+        // built into the program).
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+        QFile::remove(beside);   // left by a run that stopped half-way
+        struct RemoveAfterwards {
+            QString path;
+            ~RemoveAfterwards() { QFile::remove(path); }
+        } removeAfterwards{beside};
         qputenv("KARUMIO_HELP_DIR", withoutPages.path().toLocal8Bit());
-        QCOMPARE(helpDirectory(), QDir(sourceHelp).absolutePath());
+        QCOMPARE(helpDirectory(), QString());
         qunsetenv("KARUMIO_HELP_DIR");
-        QCOMPARE(helpDirectory(), QDir(sourceHelp).absolutePath());
+        QCOMPARE(helpDirectory(), QString());
+        QVERIFY(QFile::link(sourceHelp, beside));
+        QCOMPARE(helpDirectory(), QDir(beside).absolutePath());
 
         qputenv("KARUMIO_HELP_DIR", saved);
     }
@@ -485,5 +495,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHelpWindow)
+KARUMIO_TEST_MAIN(TestHelpWindow)
 #include "tst_helpwindow.moc"

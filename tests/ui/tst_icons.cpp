@@ -1,5 +1,6 @@
 // The program's pictures: every picture exists at its sizes, is drawn (not blank), is its own,
 // and keeps its straight edges on whole pixels.
+#include "testsupport.h"
 #include "ui/icons.h"
 
 #include <QImageReader>
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIcons)
+KARUMIO_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

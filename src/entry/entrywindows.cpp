@@ -1,0 +1,64 @@
+#include "entry/entrywindows.h"
+
+#include "app/globals.h"
+#include "entry/edithost.h"
+#include "entry/frmGroup.h"
+#include "entry/frmKojin.h"
+
+frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo)
+{
+    kjnLoadMode = loadMode;
+    kjnIdxNo = idxNo;
+    auto* w = new frmKojin(&host, host.editParent());
+    w->show();
+    return w;
+}
+
+frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo)
+{
+    grpLoadMode = loadMode;
+    grpIdxNo = idxNo;
+    auto* w = new frmGroup(&host, host.editParent());
+    w->show();
+    return w;
+}
+
+namespace {
+
+// The correction windows of an import run with normalEntry 0, whoever calls them.
+class ImportEntry {
+public:
+    ImportEntry() : kept(normalEntry) { normalEntry = 0; }
+    ~ImportEntry() { normalEntry = kept; }
+
+private:
+    int16_t kept;
+};
+
+} // namespace
+
+int16_t execKojinForImport(QWidget* over)
+{
+    ImportEntry importing;
+    taiwaResult = 0;
+    frmKojin w(nullptr, over);
+    w.exec();
+    return taiwaResult;
+}
+
+int16_t execGroupForImport(QWidget* over)
+{
+    ImportEntry importing;
+    taiwaResult = 0;
+    frmGroup w(nullptr, over);
+    w.exec();
+    return taiwaResult;
+}
+
+void closeEntryWindows()
+{
+    if (frmGroup* g = frmGroup::instance())
+        g->close();
+    if (frmKojin* k = frmKojin::instance())
+        k->close();
+}

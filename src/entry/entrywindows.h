@@ -1,0 +1,27 @@
+// The one place that creates the individual and group entry windows.
+#pragma once
+
+#include <cstdint>
+
+class EditHost;
+class QWidget;
+class frmGroup;
+class frmKojin;
+
+// Normal use: sets kjnLoadMode / kjnIdxNo and opens the individual window modeless over the
+// host's window (1 new entry, or a pasted copy of idxNo; 2 correction of idxNo). The window
+// deletes itself when it closes.
+frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
+// Normal use: sets grpLoadMode / grpIdxNo and opens the group window modeless (1 new group,
+// its members taken from selIdxList when grpFromSel is 1; 2 correction of idxNo).
+frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
+
+// The interactive import (normalEntry = 0): shows the individual window modal over `over` to
+// complete kojinRec, and returns taiwaResult (1 register, 2 do not register, 3 stop reading).
+// The window writes nothing; the import stores the record.
+int16_t execKojinForImport(QWidget* over);
+// The same for a group: groupRec with the imported member numbers in taiwaMembers.
+int16_t execGroupForImport(QWidget* over);
+
+// Closes the entry windows that are open (the main window is closing).
+void closeEntryWindows();

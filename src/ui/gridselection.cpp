@@ -1,0 +1,315 @@
+#include "ui/gridselection.h"
+
+#include "ui/desktop.h"
+#include "ui/flexgrid.h"
+#include "ui/twips.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+// One byte of a column's text per 93 twips of its width.
+constexpr int kTwipsPerByte = 93;
+
+} // namespace
+
+GridSelection::GridSelection(FlexGrid* grid, const Options& options)
+    : QObject(grid),
+      grid_(grid),
+      options_(options)
+{
+    grid_->viewport()->installEventFilter(this);
+    grid_->horizontalHeader()->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
+}
+
+void GridSelection::setColumns(int indexColumn, int fillColumn)
+{
+    options_.indexColumn = indexColumn;
+    options_.fillColumn = fillColumn;
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+bool GridSelection::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onRows = watched == grid_->viewport();
+    const bool onHeader = watched == grid_->horizontalHeader()->viewport();
+    if (onRows || onHeader) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            onPress(static_cast<QMouseEvent*>(event), onRows);
+            break;
+        case QEvent::MouseButtonDblClick: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            onPress(e, onRows);
+            if (onRows && e->button() == Qt::LeftButton)
+                onDoubleClick();
+            break;
+        }
+        case QEvent::MouseMove:
+            onMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            onRelease(static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            return false;
+        }
+        // The rows take no mouse handling of their own; the header keeps its own, so that its
+        // column borders can be dragged.
+        return onRows;
+    }
+    if (watched == grid_ && event->type() == QEvent::KeyPress)
+        return onKey(static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+int GridSelection::gridY(const QMouseEvent* e) const
+{
+    const QPoint inViewport = grid_->viewport()->mapFromGlobal(e->globalPosition().toPoint());
+    return grid_->gridYFromViewport(inViewport);
+}
+
+int GridSelection::rowHeight() const
+{
+    return std::max(1, grid_->rowHeightTwips());
+}
+
+void GridSelection::onPress(QMouseEvent* e, bool onRows)
+{
+    belowClick_ = false;
+    const Qt::MouseButton button = e->button();
+    if (button == Qt::LeftButton) {
+        mouseDown_ = true;
+        // A press on a data cell makes it current; a press on the header or a border does not.
+        int r = 0, c = 0;
+        if (onRows && grid_->cellAt(e->position().toPoint(), r, c) && c != options_.indexColumn)
+            grid_->setCurrentCell(r, c);
+        ignoreClick_ = grid_->col() == options_.indexColumn;
+    }
+
+    emit pressed(button);
+
+    if (button != Qt::LeftButton) {
+        if (!ignoreClick_) {
+            emit popupRequested(e->globalPosition().toPoint());
+            mouseDownY_ = 0;
+            if (mouseDown_)
+                grid_->setCurrentCell(grid_->row(), options_.indexColumn);
+        }
+        return;
+    }
+    if (rows_ <= 0)
+        return;
+
+    const int y = gridY(e);
+    mouseDownY_ = std::max(1, y);
+    const int row = grid_->rowAtGridY(y);
+    bool on = false;
+    if (y < rowHeight()) {
+        anchorRow_ = grid_->topRow();
+    } else if (row > rows_) {
+        switch (options_.belowLastRow) {
+        case BelowLastRow::Nothing:
+            anchorRow_ = rows_ + 1;
+            break;
+        case BelowLastRow::NothingOnClick:
+            anchorRow_ = rows_;
+            belowClick_ = true;
+            break;
+        case BelowLastRow::LastRow:
+            anchorRow_ = rows_;
+            on = true;
+            break;
+        }
+    } else {
+        anchorRow_ = row;
+        on = true;
+    }
+    emit selectionChanged(on, anchorRow_, anchorRow_);
+    if (onRows)
+        grid_->setFocus(Qt::MouseFocusReason);
+}
+
+void GridSelection::onMove(QMouseEvent* e)
+{
+    if (e->buttons() == Qt::NoButton)
+        return;
+    if (options_.keepsFirstColumnInView)
+        grid_->scrollToFirstColumn();
+    drag(gridY(e));
+    if (ignoreClick_)
+        grid_->viewport()->update();
+}
+
+void GridSelection::onRelease(QMouseEvent* e)
+{
+    const int top = grid_->topRow();
+    if (e->button() == Qt::LeftButton) {
+        mouseDown_ = false;
+        ignoreClick_ = false;
+    }
+    if (ignoreClick_)
+        return;
+    if (options_.keepsFirstColumnInView)
+        grid_->scrollToFirstColumn();
+
+    // The user may have dragged a column border.
+    const bool changed = fitAfterBorderDrag();
+
+    drag(gridY(e));
+    if (options_.secondClickClears && grid_->highlight() && grid_->selStartRow() == grid_->selEndRow()) {
+        const int row = grid_->selStartRow();
+        if (row == lastClickRow_ || belowClick_) {
+            emit selectionChanged(false, row, row);
+            lastClickRow_ = -1;
+        } else {
+            lastClickRow_ = row;
+        }
+    }
+    if (changed)
+        emit columnBytesChanged();
+    if (!mouseDown_)
+        mouseDownY_ = 0;
+    grid_->setTopRow(top);
+}
+
+void GridSelection::onDoubleClick()
+{
+    if (ignoreClick_)
+        return;
+    const int row = grid_->row();
+    if (rows_ > 0 && row >= 1 && row <= rows_ && !belowClick_) {
+        lastClickRow_ = -1;
+        emit activated(row);
+    }
+    mouseDownY_ = 0;
+}
+
+bool GridSelection::onKey(QKeyEvent* e)
+{
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
+    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter:
+        beep();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Extends the selection from the anchor to the row under grid y, scrolling one row when the
+// pointer is above the first data row or below the last row shown.
+void GridSelection::drag(int y)
+{
+    if (rows_ <= 0 || mouseDownY_ == 0)
+        return;
+    const int h = rowHeight();
+    if (rows_ > visibleRows_ - 1 && y != mouseDownY_) {
+        const int top = grid_->topRow();
+        if (y < 2 * h) {
+            if (top > 1)
+                grid_->setTopRow(top - 1);
+        } else if (y > h * visibleRows_ - 1) {
+            // Down until the last entry is the bottom row of the grid.
+            if (top <= rows_ - visibleRows_ + 1)
+                grid_->setTopRow(top + 1);
+        }
+    }
+    const int cur = y / h + grid_->topRow() - 1;
+    if ((anchorRow_ > rows_ && cur > rows_) || (mouseDownY_ < h && y < h)) {
+        emit selectionChanged(false, anchorRow_, anchorRow_);
+        return;
+    }
+    int from, to;
+    if (y < h) {
+        from = 1;
+        to = std::min(anchorRow_, rows_);
+    } else if (cur < anchorRow_) {
+        from = cur;
+        to = std::min(anchorRow_, rows_);
+    } else {
+        from = anchorRow_;
+        to = std::min(cur, rows_);
+    }
+    emit selectionChanged(true, from, to);
+}
+
+// ---- Column widths ---------------------------------------------------------------------------
+
+void GridSelection::setColumnTwips(int c, int twips)
+{
+    if (c < 0 || c >= grid_->cols())
+        return;
+    if (laidOutPx_.size() < grid_->cols()) {
+        laidOutPx_.resize(grid_->cols(), -1);
+        laidOutTwips_.resize(grid_->cols(), 0);
+    }
+    laidOutTwips_[c] = twips;
+    grid_->setColWidthTwips(c, twips);
+    laidOutPx_[c] = grid_->columnWidth(c);
+}
+
+int GridSelection::columnTwips(int c) const
+{
+    if (c < 0 || c >= grid_->cols())
+        return 0;
+    if (c < laidOutPx_.size() && grid_->columnWidth(c) == laidOutPx_[c])
+        return laidOutTwips_[c];
+    return grid_->colWidthTwips(c);
+}
+
+int GridSelection::columnBytes(int c) const
+{
+    return columnTwips(c) / kTwipsPerByte;
+}
+
+void GridSelection::recordColumnBytes()
+{
+    bytes_.resize(grid_->cols());
+    for (int c = 0; c < bytes_.size(); ++c)
+        bytes_[c] = columnBytes(c);
+}
+
+void GridSelection::fitFillColumn()
+{
+    const int c = options_.fillColumn;
+    // Only a column as the layout left it is fitted; a border the user dragged stays put.
+    if (c < laidOutPx_.size() && grid_->columnWidth(c) == laidOutPx_[c])
+        laidOutPx_[c] = grid_->fitColumnToWidth(c);
+}
+
+// The fill column takes what the columns before it leave of the width; true when a column's
+// width in bytes changed.
+bool GridSelection::fitAfterBorderDrag()
+{
+    const int fill = options_.fillColumn;
+    const int width = layoutWidthTwips_ > 0 ? layoutWidthTwips_ : pixelsToTwips(grid_->viewport()->width());
+    int before = 0;
+    for (int c = 0; c < fill; ++c)
+        before += columnTwips(c);
+    if (width > before && columnTwips(fill) != width - before) {
+        setColumnTwips(fill, width - before);
+        fitFillColumn();
+    }
+    bool changed = false;
+    if (bytes_.size() < grid_->cols())
+        bytes_.resize(grid_->cols());
+    for (int c = 0; c < grid_->cols(); ++c) {
+        const int bytes = columnBytes(c);
+        if (bytes != bytes_[c]) {
+            bytes_[c] = bytes;
+            changed = true;
+        }
+    }
+    return changed;
+}
