@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "exchange/batch.h"
 #include "mainwin/frmMain.h"
+#include "store/atomicwrite.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/fonts.h"
@@ -48,6 +49,9 @@ QString lockFilePath()
 
 int Main(int argc, char** argv)
 {
+    // Over a file-size limit a save fails and is reported instead of the process being killed.
+    ignoreFileSizeSignal();
+
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -686,6 +686,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     const bool onHeader = watched == grdMain->horizontalHeader();
 
     if (onViewport || onHeader) {
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        // Only a mouse event is one.
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (type) {
         case QEvent::MouseButtonPress:

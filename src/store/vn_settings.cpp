@@ -8,12 +8,12 @@
 // the defaults instead, so that no window indexes past its lists.
 #include "vn.h"
 
+#include "atomicwrite.h"
 #include "cp932.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <array>
@@ -426,14 +426,9 @@ int16_t saveSettings()
     const QString path = iniPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return kVnWriteFailed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kVnWriteFailed;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return kVnWriteFailed;
-    }
-    return file.commit() ? kVnOk : kVnWriteFailed;
+    // On a full disk the previous file stays as it was and the settings of this run stay in
+    // memory.
+    return writeFileAtomically(path, text) ? kVnOk : kVnWriteFailed;
 }
 
 bool isSlot(int16_t slot) { return slot >= 0 && slot < kReadInfoSlots; }
