@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   libcups2 libxkbcommon-x11-0
+  clang libclang-rt-14-dev llvm   # sanitizer build of the tests, fuzzing (fuzz/README.md)
 )
 
 missing=()

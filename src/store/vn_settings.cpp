@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -406,7 +407,7 @@ int16_t loadSettings()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestIniFile)
         return kVnCannotRead;
-    loaded = settingsFrom(parseIni(file.read(kLargestIniFile)));
+    loaded = settingsFrom(parseIni(file.read(std::min(file.size(), kLargestIniFile))));
     return kVnOk;
 }
 
