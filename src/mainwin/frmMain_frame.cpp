@@ -689,7 +689,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
             && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
             return false;
-        // Only a mouse event is one.
+        // From here on the event is a mouse event.
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (type) {
         case QEvent::MouseButtonPress:

@@ -8,8 +8,12 @@
 #include "store/vn.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -145,6 +149,28 @@ private slots:
         QVERIFY(m->isVisible());
         QCOMPARE(int(fileModified), 1);
         QCOMPARE(fileBytes(path), before);
+    }
+
+    // The program itself started under a file-size limit of 0: its first write into a file
+    // fails instead of SIGXFSZ ending it. (A bad batch parameter ends it at once.)
+    void programOutlivesFileSizeLimit()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fx->path(QStringLiteral("pconfig")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fx->path(QStringLiteral("prun")));
+        QVERIFY(QDir().mkpath(fx->path(QStringLiteral("prun"))));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([] {
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        p.start(QStringLiteral(KARUMIO_BINARY), {QStringLiteral("/x")});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "filesizelimit.h"
 #include "helper_store.h"
 
+#include "store/atomicwrite.h"
 #include "store/cp932.h"
 #include "store/desttable.h"
 #include "store/tablefile.h"
@@ -135,6 +136,9 @@ private slots:
     void newTableOnFullFileSystem();
     void settingsOnFullFileSystem_data();
     void settingsOnFullFileSystem();
+    void atomicWriteOnFullFileSystem_data();
+    void atomicWriteOnFullFileSystem();
+    void atomicWriteRefusals();
     void fileSizeLimitAllowsAFileThatFits();
 
 private:
@@ -383,6 +387,48 @@ void TestFaultInjection::settingsOnFullFileSystem()
     QCOMPARE(textOf(now.busho, sizeof now.busho), QStringLiteral("経理部\r\n第二係"));
     QCOMPARE(VN_WriteFaxFileInfo(), kVnOk);
     QVERIFY(fileBytes(iniPath()) == iniNew_);
+}
+
+// The helper that exports and logs use, on data smaller and larger than QSaveFile's buffer.
+void TestFaultInjection::atomicWriteOnFullFileSystem_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("k");
+    for (qint64 size : {qint64(3000), qint64(40000)}) {
+        for (qint64 k : failurePoints(size))
+            QTest::addRow("%lld of %lld bytes", static_cast<long long>(k), static_cast<long long>(size)) << size << k;
+    }
+}
+
+void TestFaultInjection::atomicWriteOnFullFileSystem()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, k);
+    QByteArray data(qsizetype(size), Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char('a' + i % 26);
+    bool written;
+    {
+        FileSizeLimit full(k);
+        QVERIFY(full.active());
+        written = writeFileAtomically(target_, data);
+    }
+    QVERIFY(!written);
+    QVERIFY(fileBytes(target_) == oldBytes_);
+    QCOMPARE(filesIn(dir_), QStringList{QFileInfo(target_).fileName()});
+
+    QVERIFY(writeFileAtomically(target_, data));
+    QVERIFY(fileBytes(target_) == data);
+}
+
+void TestFaultInjection::atomicWriteRefusals()
+{
+    QVERIFY(!writeFileAtomically(QString(), QByteArray("x")));
+    QVERIFY(!writeFileAtomically(dir_ + QStringLiteral("/no such folder/a.csv"), QByteArray("x")));
+    QVERIFY(fileBytes(target_) == oldBytes_);
+    // An empty file replaces the old one like any other.
+    QVERIFY(writeFileAtomically(target_, QByteArray()));
+    QCOMPARE(QFileInfo(target_).size(), qint64(0));
 }
 
 // The limit itself: a file that fits is written whole, so the failures above are the limit's.
