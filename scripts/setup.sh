@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   libcups2 libxkbcommon-x11-0
   poppler-utils
+  clang libclang-rt-14-dev llvm   # sanitizer build of the tests, fuzzing (fuzz/README.md)
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/startup.h"
+#include "store/atomicwrite.h"
 #include "ui/desktop.h"
 #include "ui/fonts.h"
 
@@ -42,6 +43,9 @@ QString lockFilePath()
 
 int Main(int argc, char** argv, int (*program)())
 {
+    // Over a file-size limit a save fails and is reported instead of the process being killed.
+    ignoreFileSizeSignal();
+
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -29,9 +29,11 @@ int16_t getFitLength(const QString& text, int maxBytes);
 // break at the start of a half-width run that crosses the boundary; 0 when there is none.
 int16_t getWrapPos(const QString& text, int lineBytes);
 // Value of a decimal text, 0 for an empty text; -3 more than maxDigits characters, -1 a
-// character other than 0..9, -2 out of the range.
-int16_t chkNumber(const QString& text, int maxDigits, int minValue, int maxValue);
-// 0 when the text is empty or exactly count digits; -2 wrong length, -1 a non-digit.
+// character other than 0..9, -2 out of the range. Characters are counted as the user sees them
+// (a character outside the BMP is one).
+int32_t chkNumber(const QString& text, int maxDigits, int minValue, int maxValue);
+// 0 when the text is empty or exactly count digits; -2 wrong length (in characters), -1 a
+// non-digit.
 int16_t chkFixedDigits(const QString& text, int count);
 
 // Fixed byte fields: at most width - 1 bytes of text followed by a NUL.

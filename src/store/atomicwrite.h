@@ -8,10 +8,18 @@
 
 class QSaveFile;
 
-// Flushes `file`, checks that no write failed, then commits. On any failure the new file is
-// dropped (cancelWriting) and the previous file stays byte for byte; the result is false.
-// The caller must still check the result of each of its own write() calls.
+// Flushes `file`, checks that no write failed and that the file system holds every byte
+// (fsync), then commits. On any failure the new file is dropped (cancelWriting) and the
+// previous file stays byte for byte; the result is false.
+// The caller must still check the result of each of its own write() calls: a write that
+// returns fewer bytes than it was given is a failure (the disk is full), never a reason to
+// write the rest again.
 bool commitSaveFile(QSaveFile& file);
 
 // Replaces the file `path` by `data` atomically; false (and the old file whole) on any failure.
 bool writeFileAtomically(const QString& path, const QByteArray& data);
+
+// A process over its file-size limit (ulimit -f) is killed by SIGXFSZ unless it ignores the
+// signal; ignored, the write fails with EFBIG and the save reports the failure like any other.
+// Called once at start-up; calling it again does no harm.
+void ignoreFileSizeSignal();

@@ -153,6 +153,25 @@ const DecodeTable& decodeTable()
     return table;
 }
 
+// Characters that Linux input methods give for common Japanese symbols where Windows gives
+// the full-width forms that code page 932 holds: the wave dash 〜 for ～, the minus sign − for
+// －, ‖ for ∥, the Latin-1 ¢ £ ¬ for ￠ ￡ ￢ and the em dash — for ―. They are written as those
+// forms (as glibc's CP932 converter does) so that a user who types 〜 gets 〜 back instead of "?".
+// Reading the bytes gives the full-width forms; the mapping goes one way.
+int16_t oneWayCode(char16_t u)
+{
+    switch (u) {
+    case 0x301C: return int16_t(0x8160);   // 〜 WAVE DASH -> ～
+    case 0x2212: return int16_t(0x817C);   // − MINUS SIGN -> －
+    case 0x2016: return int16_t(0x8161);   // ‖ DOUBLE VERTICAL LINE -> ∥
+    case 0x00A2: return int16_t(0x8191);   // ¢ -> ￠
+    case 0x00A3: return int16_t(0x8192);   // £ -> ￡
+    case 0x00AC: return int16_t(0x81CA);   // ¬ -> ￢
+    case 0x2014: return int16_t(0x815C);   // — EM DASH -> ―
+    default: return 0;
+    }
+}
+
 } // namespace
 
 namespace cp932detail {
@@ -161,6 +180,11 @@ int32_t codeTable[65536] = {};
 
 int16_t fillCode(char16_t u)
 {
+    const int16_t oneWay = oneWayCode(u);
+    if (oneWay != 0) {
+        codeTable[u] = int32_t(oneWay) + 0x10000;
+        return oneWay;
+    }
     const QByteArray b = icuEncode(QString(QChar(u)));
     int16_t c = '?';
     if (b.size() == 1)

@@ -1,6 +1,8 @@
 // Conversion between Unicode text and code page 932 (the Microsoft variant of Shift-JIS),
 // done by ICU's "windows-31j" converter. A character that code page 932 cannot hold becomes
-// "?" (one byte). Invalid byte sequences decode to U+FFFD.
+// "?" (one byte). Invalid byte sequences decode to U+FFFD. Seven symbols that Linux input
+// methods give for Japanese ones (〜 − ‖ ¢ £ ¬ —) are written as their full-width forms, one way,
+// as glibc's CP932 converter writes them.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #include "tablefile.h"
 
+#include "atomicwrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -285,15 +287,11 @@ bool writeTable(QIODevice* out, const DestTable& table)
 {
     if (!out || !out->isWritable())
         return false;
+    // One write of the whole file. A file takes fewer bytes than it is given only when the
+    // disk is full or a limit is reached; writing the rest again would only hand it to a
+    // buffer whose failure shows later, so a short write is a failed write.
     const QByteArray data = serializeTable(table);
-    qint64 done = 0;
-    while (done < data.size()) {
-        const qint64 n = out->write(data.constData() + done, data.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return out->write(data) == data.size();
 }
 
 FileResult saveTableFile(const QString& path, const DestTable& table, const SaveDeviceWrapper& wrapper)
@@ -318,5 +316,5 @@ FileResult saveTableFile(const QString& path, const DestTable& table, const Save
         return FileResult::writeFailed;
     }
     wrapped.reset();
-    return file.commit() ? FileResult::ok : FileResult::writeFailed;
+    return commitSaveFile(file) ? FileResult::ok : FileResult::writeFailed;
 }

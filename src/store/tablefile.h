@@ -3,8 +3,9 @@
 //
 // The reader takes any QIODevice and checks every length, count and number against the bytes
 // present before it trusts them; whatever it is given, it answers with a result code and never
-// reads past the data or crashes. The writer only ever reaches a file through QSaveFile, so a
-// save that fails part-way leaves the previous file whole.
+// reads past the data or crashes. The writer only ever reaches a file through QSaveFile and
+// commits only once every byte is known to be in the file (commitSaveFile), so a save that
+// fails part-way, a full disk included, leaves the previous file whole.
 #pragma once
 
 #include "desttable.h"
@@ -39,7 +40,7 @@ FileResult loadTableFile(const QString& path, std::optional<DestTable>& table);
 
 // The complete file contents of a table.
 QByteArray serializeTable(const DestTable& table);
-// Writes the file contents to `out`, checking every write.
+// Writes the file contents to `out` in one write; false when the device takes fewer bytes.
 bool writeTable(QIODevice* out, const DestTable& table);
 
 // Stands between the writer and the file being saved. Tests put a device there that fails

@@ -9,15 +9,16 @@
 // the defaults instead, so that no window indexes past its lists.
 #include "vn.h"
 
+#include "atomicwrite.h"
 #include "cp932.h"
 #include "inicodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -285,7 +286,7 @@ int16_t loadSettings()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestIniFile)
         return kVnCannotRead;
-    loaded = settingsFrom(ini::parse(file.read(kLargestIniFile)));
+    loaded = settingsFrom(ini::parse(file.read(std::min(file.size(), kLargestIniFile))));
     return kVnOk;
 }
 
@@ -305,14 +306,9 @@ int16_t saveSettings()
     const QString path = iniPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return kVnWriteFailed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kVnWriteFailed;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return kVnWriteFailed;
-    }
-    return file.commit() ? kVnOk : kVnWriteFailed;
+    // On a full disk the previous file stays as it was and the settings of this run stay in
+    // memory.
+    return writeFileAtomically(path, text) ? kVnOk : kVnWriteFailed;
 }
 
 bool isSlot(int16_t slot) { return slot >= 0 && slot < kReadInfoSlots; }

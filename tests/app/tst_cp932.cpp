@@ -44,17 +44,10 @@ bool iconvDecode(const QByteArray& bytes, QString& out)
 
 // Characters that only one side maps, each with the reason.
 const std::map<char32_t, const char*> knownDifferences = {
-    // glibc maps these one way onto a code page 932 character that decodes as another code
-    // point; code page 932 itself holds none of them, so our conversion gives "?".
-    {0x00A2, "¢: glibc falls back to 81 91, which is U+FFE0"},
-    {0x00A3, "£: glibc falls back to 81 92, which is U+FFE1"},
+    // glibc maps these one way onto a single byte that reads back as another ASCII character;
+    // we keep "?" rather than turn a yen sign into a backslash in a fax number or a name.
     {0x00A5, "¥: glibc falls back to 5C, which is the backslash"},
-    {0x00AC, "¬: glibc falls back to 81 CA, which is U+FFE2"},
-    {0x2014, "em dash: glibc falls back to 81 5C, which is U+2015"},
-    {0x2016, "double vertical line: glibc falls back to 81 61, which is U+2225"},
     {0x203E, "overline: glibc falls back to 7E, which is the tilde"},
-    {0x2212, "minus sign: glibc falls back to 81 7C, which is U+FF0D"},
-    {0x301C, "wave dash: glibc falls back to 81 60, which is U+FF5E"},
     // ICU maps this private-use character one way onto 87 82, which decodes as U+2116.
     {0xF86F, "private use: ICU falls back to 87 82, which is U+2116"},
 };
@@ -131,6 +124,39 @@ private slots:
         }
         QVERIFY(compared > 9000);
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
+    }
+
+    // Symbols that Linux input methods give for Japanese ones are written as the full-width
+    // forms of code page 932, as glibc writes them, and read back as those forms.
+    void oneWayMappings_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("U+301C wave dash") << QStringLiteral("\u301C") << QByteArray("\x81\x60") << QStringLiteral("\uFF5E");
+        QTest::newRow("U+2212 minus sign") << QStringLiteral("\u2212") << QByteArray("\x81\x7C") << QStringLiteral("\uFF0D");
+        QTest::newRow("U+2016 double vertical line") << QStringLiteral("\u2016") << QByteArray("\x81\x61") << QStringLiteral("\u2225");
+        QTest::newRow("U+00A2 cent sign") << QStringLiteral("\u00A2") << QByteArray("\x81\x91") << QStringLiteral("\uFFE0");
+        QTest::newRow("U+00A3 pound sign") << QStringLiteral("\u00A3") << QByteArray("\x81\x92") << QStringLiteral("\uFFE1");
+        QTest::newRow("U+00AC not sign") << QStringLiteral("\u00AC") << QByteArray("\x81\xCA") << QStringLiteral("\uFFE2");
+        QTest::newRow("U+2014 em dash") << QStringLiteral("\u2014") << QByteArray("\x81\x5C") << QStringLiteral("\u2015");
+    }
+    void oneWayMappings()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        QCOMPARE(toSjis(typed), bytes);
+        QCOMPARE(toSjis(QStringLiteral("1") + typed + QStringLiteral("2")), QByteArray("1") + bytes + "2");
+        QCOMPARE(getByteLen(typed), 2);
+        QCOMPARE(fromSjis(bytes), readBack);
+        QByteArray theirs;
+        QVERIFY(iconvEncode(typed.at(0).unicode(), theirs));
+        QCOMPARE(bytes, theirs);
+        // What is read back looks like what was typed: 〜 gives ～.
+        char field[8];
+        setFieldText(typed, field, 7);
+        QCOMPARE(fieldText(field, sizeof field), readBack);
     }
 
     void microsoftVariant_data()

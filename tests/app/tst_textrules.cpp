@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <climits>
 #include <cstring>
 
 class TextRulesTest : public QObject {
@@ -120,21 +121,39 @@ private slots:
     void number_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxDigits");
+        QTest::addColumn<int>("minValue");
+        QTest::addColumn<int>("maxValue");
         QTest::addColumn<int>("result");
-        QTest::newRow("empty") << QString() << 0;
-        QTest::newRow("0 below range") << QStringLiteral("0") << -2;
-        QTest::newRow("007") << QStringLiteral("007") << 7;
-        QTest::newRow("1000 too long") << QStringLiteral("1000") << -3;
-        QTest::newRow("1a") << QStringLiteral("1a") << -1;
-        QTest::newRow("201 above range") << QStringLiteral("201") << -2;
-        QTest::newRow("200") << QStringLiteral("200") << 200;
-        QTest::newRow("full-width digit") << QStringLiteral("１") << -1;
+        QTest::newRow("empty") << QString() << 3 << 1 << 200 << 0;
+        QTest::newRow("0 below range") << QStringLiteral("0") << 3 << 1 << 200 << -2;
+        QTest::newRow("007") << QStringLiteral("007") << 3 << 1 << 200 << 7;
+        QTest::newRow("1000 too long") << QStringLiteral("1000") << 3 << 1 << 200 << -3;
+        QTest::newRow("1a") << QStringLiteral("1a") << 3 << 1 << 200 << -1;
+        QTest::newRow("201 above range") << QStringLiteral("201") << 3 << 1 << 200 << -2;
+        QTest::newRow("200") << QStringLiteral("200") << 3 << 1 << 200 << 200;
+        QTest::newRow("full-width digit") << QStringLiteral("１") << 3 << 1 << 200 << -1;
+        // A character outside the BMP is one character, not two.
+        QTest::newRow("digit and emoji") << QStringLiteral("1😀") << 2 << 1 << 99 << -1;
+        QTest::newRow("emoji alone") << QStringLiteral("😀") << 1 << 1 << 99 << -1;
+        QTest::newRow("two emoji, two allowed") << QStringLiteral("😀😀") << 2 << 1 << 99 << -1;
+        QTest::newRow("three emoji, two allowed") << QStringLiteral("😀😀😀") << 2 << 1 << 99 << -3;
+        // Values past 16 bits and digit counts past 32 bits.
+        QTest::newRow("40000 in range") << QStringLiteral("40000") << 5 << 1 << 65535 << 40000;
+        QTest::newRow("largest int") << QStringLiteral("2147483647") << 10 << 0 << INT_MAX << INT_MAX;
+        QTest::newRow("one past largest int") << QStringLiteral("2147483648") << 10 << 0 << INT_MAX << -2;
+        QTest::newRow("twenty nines") << QString(20, QLatin1Char('9')) << 20 << 0 << INT_MAX << -2;
+        QTest::newRow("thirteen digits, small range") << QStringLiteral("1234567890123") << 20 << 1 << 200 << -2;
+        QTest::newRow("letter after an overflow") << QStringLiteral("12345678901234x") << 20 << 1 << 200 << -1;
     }
     void number()
     {
         QFETCH(QString, text);
+        QFETCH(int, maxDigits);
+        QFETCH(int, minValue);
+        QFETCH(int, maxValue);
         QFETCH(int, result);
-        QCOMPARE(int(chkNumber(text, 3, 1, 200)), result);
+        QCOMPARE(int(chkNumber(text, maxDigits, minValue, maxValue)), result);
     }
 
     void fixedDigits_data()
@@ -146,6 +165,8 @@ private slots:
         QTest::newRow("letter") << QStringLiteral("12a4") << -1;
         QTest::newRow("0000") << QStringLiteral("0000") << 0;
         QTest::newRow("five digits") << QStringLiteral("12345") << -2;
+        QTest::newRow("three characters, one outside the BMP") << QStringLiteral("12😀") << -2;
+        QTest::newRow("four characters, one outside the BMP") << QStringLiteral("123😀") << -1;
     }
     void fixedDigits()
     {

@@ -97,7 +97,8 @@ inline int16_t addGroup(const QString& name, const QString& yomi, const QVector<
 // Reads a stored group and its members.
 struct StoredGroup {
     bool ok = false;
-    GroupRecord rec = {};
+    // Aligned, so that its 16-bit fields can be handed to QCOMPARE by reference.
+    alignas(8) GroupRecord rec = {};
     QVector<int16_t> members;
 };
 
