@@ -189,3 +189,5 @@ int16_t VN_checkComField(const char* text, int16_t mode);
 #include "vn_csv.h"
 // Check and repair of table files.
 #include "vn_repair.h"
+// The sequential reader of another table file.
+#include "vn_seq.h"
