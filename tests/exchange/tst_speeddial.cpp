@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<bool>("groupOffered");
         QTest::addColumn<QString>("groupFile");
         QTest::addColumn<int>("kojin");
-        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("groupCountAfter");
         QTest::addColumn<bool>("notice");
 
         QTest::newRow("clean") << "kojin_clean.csv" << true << "group_clean.csv" << 4 << 2 << false;
@@ -92,7 +92,7 @@ private slots:
         QFETCH(bool, groupOffered);
         QFETCH(QString, groupFile);
         QFETCH(int, kojin);
-        QFETCH(int, groups);
+        QFETCH(int, groupCountAfter);
         QFETCH(bool, notice);
         loadTable();
         ModalScript script;
@@ -109,9 +109,9 @@ private slots:
         }
         m->ReadFile(2)->trigger();
         QCOMPARE(int(individuals()), kojin);
-        QCOMPARE(int(groups()), groups);
+        QCOMPARE(int(groups()), groupCountAfter);
         QCOMPARE(script.done(), notice);
-        QCOMPARE(fileModified, int16_t(kojin + groups > 0 ? 1 : 0));
+        QCOMPARE(fileModified, int16_t(kojin + groupCountAfter > 0 ? 1 : 0));
     }
 
     void dialogsAndRecords()

@@ -2,6 +2,7 @@
 // the other file, the maxima with their messages, files the reader refuses, cancelling, members
 // that follow the numbers the entries got, and a full table merged into an empty one.
 #include "app/globals.h"
+#include "exchange/csvimport.h"
 #include "exchange/frmMsg.h"
 #include "exchange/tableimport.h"
 #include "exchange_helpers.h"
