@@ -1,8 +1,11 @@
 // Merging a full table file (1024 individuals with every text set, 1024 groups of 50) through
 // the menu's "ﾌｧｸｽ宛先表ﾌｧｲﾙ" with the main window, its progress window and the grid redrawn
-// at the end: into an empty table (everything registered) and into the same table (everything
-// a duplicate, the slowest duplicate check). Prints the median of repeated runs in ms.
+// at the end, into an empty table (everything registered); and a table one short of full in
+// both parts (1023 + 1023) merged into itself: everything a duplicate, each record checked
+// against every entry, the slowest duplicate check (a full table would stop at its maxima
+// before checking anything). Prints the median of repeated runs in ms.
 //   bench_tablemerge [runs]
+// Under xvfb-run the progress window is painted on a real display.
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "mainwin/frmMain.h"
@@ -27,9 +30,9 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void fillFullTable()
+void fillTable(int count)
 {
-    for (int i = 1; i <= kMaxKojin; ++i) {
+    for (int i = 1; i <= count; ++i) {
         KojinRecord r;
         std::memset(&r, 0, sizeof r);
         clearKojinRec(r);
@@ -45,7 +48,7 @@ void fillFullTable()
         r.okonomi = uint8_t(i % 6);
         VN_writeKojin(r, 0, -1);
     }
-    for (int j = 0; j < kMaxGroup; ++j) {
+    for (int j = 0; j < count; ++j) {
         GroupRecord g;
         std::memset(&g, 0, sizeof g);
         clearGroupRec(g);
@@ -53,7 +56,7 @@ void fillFullTable()
         strToField(QStringLiteral("ぐるーぷ%1").arg(j), g.yomi);
         std::vector<int16_t> members;
         for (int m = 0; m < 50; ++m)
-            members.push_back(int16_t(1 + (j + m * 20) % kMaxKojin));
+            members.push_back(int16_t(1 + (j + m * 20) % count));
         g.memberCount = 50;
         VN_writeGroup(g, 0, 50, members.data());
     }
@@ -75,7 +78,11 @@ int main(int argc, char** argv)
     setDesktopBackend(&desk);
     const QString full = dir.filePath(QStringLiteral("full.mrv"));
     VN_createDataBase(full);
-    fillFullTable();
+    fillTable(kMaxKojin);
+    VN_closeDataBase(0);
+    const QString nearlyFull = dir.filePath(QStringLiteral("nearly.mrv"));
+    VN_createDataBase(nearlyFull);
+    fillTable(kMaxKojin - 1);
     VN_closeDataBase(0);
 
     resetGlobals();
@@ -84,8 +91,8 @@ int main(int argc, char** argv)
     main.formLoad();
     main.show();
 
-    const auto mergeOnce = [&] {
-        desk.answerFileDialog(full);
+    const auto mergeOnce = [&](const QString& other) {
+        desk.answerFileDialog(other);
         desk.expectBox(vbYes);
         QElapsedTimer t;
         t.start();
@@ -97,7 +104,7 @@ int main(int argc, char** argv)
     int16_t k = 0, g = 0;
     for (int i = 0; i < runs; ++i) {
         VN_createDataBase(dir.filePath(QStringLiteral("empty%1.mrv").arg(i)));
-        intoEmpty.push_back(mergeOnce());
+        intoEmpty.push_back(mergeOnce(full));
         VN_readDataCount(k, g);
         if (k != kMaxKojin || g != kMaxGroup) {
             std::fprintf(stderr, "merge into the empty table gave %d individuals, %d groups\n", k, g);
@@ -105,17 +112,18 @@ int main(int argc, char** argv)
         }
     }
     for (int i = 0; i < runs; ++i) {
-        VN_openDataBase(full);
-        intoItself.push_back(mergeOnce());
+        VN_openDataBase(nearlyFull);
+        intoItself.push_back(mergeOnce(nearlyFull));
         VN_readDataCount(k, g);
-        if (k != kMaxKojin || g != kMaxGroup) {
+        if (k != kMaxKojin - 1 || g != kMaxGroup - 1) {
             std::fprintf(stderr, "merge into itself gave %d individuals, %d groups\n", k, g);
             return 1;
         }
     }
-    std::printf("full table (1024 individuals, 1024 groups of 50) merged\n");
-    std::printf("  into an empty table: %8.1f ms (median of %d)\n", median(intoEmpty), runs);
-    std::printf("  into itself:         %8.1f ms (median of %d)\n", median(intoItself), runs);
+    std::printf("full table (1024 individuals, 1024 groups of 50) into an empty table: %8.1f ms (median of %d)\n",
+                median(intoEmpty), runs);
+    std::printf("1023 + 1023 groups of 50 merged into itself (all duplicates):       %8.1f ms (median of %d)\n",
+                median(intoItself), runs);
     fileModified = 0;
     VN_closeDataBase(1);
     setDesktopBackend(nullptr);

@@ -206,6 +206,43 @@ private slots:
         QCOMPARE(VN_seqClose(h), kVnOk);
         QVERIFY(VN_closeDataBase(1) == kVnOk);
     }
+
+    // The equal entry a member stands for is looked up in the table as it is when the group is
+    // read, also after the table changed under the reader.
+    void equalEntryAfterTheTableChanged()
+    {
+        const QString other = path(QStringLiteral("twogroups.mrv"));
+        makeTable(other, [] {
+            KojinRecord a = person(QStringLiteral("甲"), QStringLiteral("01"));
+            VN_writeKojin(a, 1, -1);
+            for (const QString& name : {QStringLiteral("班1"), QStringLiteral("班2")}) {
+                GroupRecord g = makeGroup(name, QStringLiteral("はん"));
+                const int16_t m[] = {1};
+                VN_writeGroup(g, 0, 1, m);
+            }
+        });
+        QCOMPARE(VN_createDataBase(path(QStringLiteral("into2.mrv"))), kVnOk);
+        KojinRecord x = person(QStringLiteral("私"), QStringLiteral("99"));
+        KojinRecord same = person(QStringLiteral("甲"), QStringLiteral("01"));
+        VN_writeKojin(x, 0, -1);      // 1
+        VN_writeKojin(same, 0, -1);   // 2, equal to the other file's 甲
+        int16_t k = 0, g = 0;
+        const int16_t h = VN_seqOpen(other, k, g);
+        GroupRecord gr{};
+        std::vector<int16_t> members(kSeqMemberBuffer, 0);
+        QCOMPARE(VN_seqReadGrp(h, 1, gr, members.data()), kVnOk);
+        QCOMPARE(int(members[0]), 2);
+        // 甲 moves from 2 to 3; 2 becomes another destination.
+        QCOMPARE(VN_delKojin(2), kVnOk);
+        KojinRecord y = person(QStringLiteral("乙"), QStringLiteral("02"));
+        VN_writeKojin(y, 2, -1);
+        VN_writeKojin(same, 3, -1);
+        QCOMPARE(VN_seqReadGrp(h, 2, gr, members.data()), kVnOk);
+        QCOMPARE(int(gr.memberCount), 1);
+        QCOMPARE(int(members[0]), 3);
+        QCOMPARE(VN_seqClose(h), kVnOk);
+        QVERIFY(VN_closeDataBase(1) == kVnOk);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSeqRead)
