@@ -62,7 +62,7 @@ constexpr int kCsvMemberBuffer = 1025;
 // and not registered. VN_CSVRead_Kojin hands out the rows of an individual speed-dial file with
 // `requested` = the speed-dial number; VN_CSVRead_Group those of a group speed-dial file, its
 // members resolved to the individuals that the rows of those speed-dial numbers became, in this
-// import or an earlier one since the table was opened. A member whose speed-dial number names
+// import or an earlier one since the table was opened (saving opens it anew). A member whose speed-dial number names
 // no such individual is logged and left out; a group left without members is not registered.
 // VN_CSVSkip_Kojin passes over the rest of either file (part 1 for the individual file, part 0
 // or 2 for the group file).

@@ -205,6 +205,40 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("7行目: 5件の個人データを読み込みませんでした(7行目から11行目まで)。")));
     }
 
+    // A table already full of individuals reads nothing of the individual file and shows no
+    // notice for it; the group file is still offered.
+    void tableAlreadyFull()
+    {
+        loadTable([] { addPeople(1024); });
+        ModalScript script;
+        script.then([](QWidget* w) { clickButton(w, "cmdOK"); });
+        desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
+        chooseAndConfirm(fixture(QStringLiteral("kojin_clean.csv")));
+        desk->expectBox(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"),
+                        m->windowTitle(), vbCritical);
+        desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbNo);
+        m->ReadFile(2)->trigger();
+        QVERIFY(!script.done());
+        QCOMPARE(individuals(), int16_t(1024));
+        QCOMPARE(fileModified, int16_t(0));
+    }
+
+    // An individual file that cannot be opened is reported; the group file is still offered.
+    void individualFileCannotBeOpened()
+    {
+        loadTable();
+        ModalScript script;
+        script.then([](QWidget* w) { clickButton(w, "cmdOK"); });
+        const QString gone = fx->path(QStringLiteral("gone.csv"));
+        desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
+        chooseAndConfirm(gone);
+        desk->expectBox(gone + QStringLiteral("\r\n\r\nﾌｧｲﾙを開けません。"), QStringLiteral("ｶﾙﾐｵ"), vbCritical);
+        desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbNo);
+        m->ReadFile(2)->trigger();
+        QVERIFY(!script.done());
+        QCOMPARE(individuals(), int16_t(0));
+    }
+
     // The notice after both files leads to one log that holds both.
     void noticeShowsTheLogOfBothFiles()
     {
