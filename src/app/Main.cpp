@@ -73,10 +73,12 @@ int Main(int argc, char** argv, int (*program)())
         RealDesktop::setMessagesToStderr(true);
     installJapaneseFonts();
 
-    // A second running copy ends silently; the lock of a copy that died does not count.
+    // A second running copy ends silently; the lock of a copy that died does not count. A lock
+    // that cannot be written at all (a full disk, no rights on the folder) says nothing about
+    // another copy: the program runs without one rather than ending without a word.
     QLockFile lock(lockFilePath());
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
         return 0;
 
     commandLine = line;

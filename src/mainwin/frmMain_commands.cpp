@@ -8,6 +8,8 @@
 #include "exchange/filerepair.h"
 #include "exchange/frmLogDg.h"
 #include "exchange/printlist.h"
+#include "exchange/speeddialimport.h"
+#include "exchange/tableimport.h"
 #include "settings/frmCsvList.h"
 #include "settings/frmCsvSet.h"
 #include "settings/frmDefault.h"
@@ -20,7 +22,9 @@ void frmMain::readFile_Click(int index)
     if (chkOtherWindows())
         return;
     switch (index) {
+    case 0: readFileUPD(); break;
     case 1: readDATA_csv(0); break;
+    case 2: readDATA_Tovra(); break;
     default:
         if (index >= 4 && index <= 13)
             readDATA_csv(int16_t(index - 3));

@@ -49,6 +49,13 @@ const ColumnName kGroupColumns[] = {
     {CsvCol::members, u"メンバー", {u"メンバ", u"メンバーID"}},
 };
 
+// Columns that only the machines' speed-dial files have.
+const ColumnName kSpeedDialColumns[] = {
+    {CsvCol::speedDialNo, u"短縮番号", {u"短縮No", u"短縮ダイヤル番号"}},
+    {CsvCol::sdGroupNo, u"グループ番号", {u"グループNo"}},
+    {CsvCol::sdMembers, u"メンバー短縮番号", {u"メンバー", u"メンバ"}},
+};
+
 using NameTable = QHash<QString, CsvCol>;
 
 template <std::size_t N>
@@ -72,6 +79,43 @@ const NameTable& kojinNames()
 const NameTable& groupNames()
 {
     static const NameTable table = makeTable(kGroupColumns);
+    return table;
+}
+
+void addName(NameTable& table, const ColumnName& c)
+{
+    table.insert(csvKey(QString::fromUtf16(c.name)), c.col);
+    for (const char16_t* alias : c.aliases)
+        table.insert(csvKey(QString::fromUtf16(alias)), c.col);
+}
+
+// The individual speed-dial file: the columns of the standard layout, the speed-dial number in
+// place of the ID.
+const NameTable& speedDialKojinNames()
+{
+    static const NameTable table = [] {
+        NameTable t;
+        for (const ColumnName& c : kKojinColumns)
+            if (c.col != CsvCol::id)
+                addName(t, c);
+        addName(t, kSpeedDialColumns[0]);
+        return t;
+    }();
+    return table;
+}
+
+// The group speed-dial file: number, name, reading, date and the members' speed-dial numbers.
+const NameTable& speedDialGroupNames()
+{
+    static const NameTable table = [] {
+        NameTable t;
+        for (const ColumnName& c : kGroupColumns)
+            if (c.col != CsvCol::groupId && c.col != CsvCol::members)
+                addName(t, c);
+        addName(t, kSpeedDialColumns[1]);
+        addName(t, kSpeedDialColumns[2]);
+        return t;
+    }();
     return table;
 }
 
@@ -257,6 +301,9 @@ QString csvColumnName(CsvCol col)
         if (c.col == col)
             return QString::fromUtf16(c.name);
     for (const ColumnName& c : kGroupColumns)
+        if (c.col == col)
+            return QString::fromUtf16(c.name);
+    for (const ColumnName& c : kSpeedDialColumns)
         if (c.col == col)
             return QString::fromUtf16(c.name);
     return {};
@@ -603,4 +650,109 @@ QString dateText(int16_t year, int16_t monthDay)
         .arg(year, 4, 10, QLatin1Char('0'))
         .arg((monthDay >> 8) & 0xFF, 2, 10, QLatin1Char('0'))
         .arg(monthDay & 0xFF, 2, 10, QLatin1Char('0'));
+}
+
+// ---- The machines' speed-dial files ----
+
+namespace {
+
+// The value of `col` in a row read with `layout` (the rest of the row for a last column that
+// takes it); empty when the layout has no such column.
+QString valueOf(const QStringList& fields, const CsvLayout& layout, CsvCol col)
+{
+    for (const auto& [c, value] : columnTexts(fields, layout))
+        if (c == col)
+            return value;
+    return {};
+}
+
+// The layout without the columns `a` and `b`, which the caller reads itself.
+CsvLayout without(CsvLayout layout, CsvCol a, CsvCol b)
+{
+    for (CsvCol& c : layout.columns)
+        if (c == a || c == b)
+            c = CsvCol::none;
+    layout.lastTakesRest = false;
+    return layout;
+}
+
+// A speed-dial or group number of a machine: its value, or 0 with a fault.
+int machineNumber(const QString& value, CsvCol col, std::vector<CsvFault>& faults)
+{
+    const QString key = csvKey(value);
+    if (key.isEmpty()) {
+        faults.push_back({col, kNotSet});
+        return 0;
+    }
+    const int n = numberIn(key, 4, 1, kLastSpeedDialNo);
+    if (n < 0) {
+        faults.push_back({col, QStringLiteral("1～%1の数字で指定してください。").arg(kLastSpeedDialNo)});
+        return 0;
+    }
+    return n;
+}
+
+} // namespace
+
+std::optional<CsvLayout> speedDialKojinHeader(const QStringList& fields)
+{
+    CsvLayout layout = headerLayout(fields, speedDialKojinNames());
+    if (!has(layout, CsvCol::speedDialNo) || !has(layout, CsvCol::name) || !has(layout, CsvCol::yomi)
+        || !has(layout, CsvCol::faxNo))
+        return std::nullopt;
+    return layout;
+}
+
+std::optional<CsvLayout> speedDialGroupHeader(const QStringList& fields)
+{
+    CsvLayout layout = headerLayout(fields, speedDialGroupNames());
+    if (!has(layout, CsvCol::sdGroupNo) || !has(layout, CsvCol::groupName) || !has(layout, CsvCol::groupYomi)
+        || !has(layout, CsvCol::sdMembers))
+        return std::nullopt;
+    layout.lastTakesRest = layout.columns.back() == CsvCol::sdMembers;
+    return layout;
+}
+
+KojinRow buildSpeedDialKojin(const QStringList& fields, const CsvLayout& layout, const QDate& today)
+{
+    KojinRow row = buildKojin(fields, without(layout, CsvCol::speedDialNo, CsvCol::none), today);
+    std::vector<CsvFault> numberFaults;
+    row.id = machineNumber(valueOf(fields, layout, CsvCol::speedDialNo), CsvCol::speedDialNo, numberFaults);
+    row.faults.insert(row.faults.begin(), numberFaults.begin(), numberFaults.end());
+    return row;
+}
+
+SpeedDialGroupRow buildSpeedDialGroup(const QStringList& fields, const CsvLayout& layout, const QDate& today)
+{
+    SpeedDialGroupRow row;
+    row.group = buildGroup(fields, without(layout, CsvCol::sdGroupNo, CsvCol::sdMembers), today);
+    std::vector<CsvFault> faults;
+    row.number = machineNumber(valueOf(fields, layout, CsvCol::sdGroupNo), CsvCol::sdGroupNo, faults);
+    faults.insert(faults.end(), row.group.faults.begin(), row.group.faults.end());
+
+    // Members: one speed-dial number in each field, or several in one field separated by
+    // blanks, commas or semicolons; a number given twice counts once.
+    const QString text = valueOf(fields, layout, CsvCol::sdMembers).normalized(QString::NormalizationForm_KC);
+    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
+    std::set<int> seen;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i]))
+            continue;
+        if (i > from) {
+            const QString part = text.mid(from, i - from);
+            const int n = numberIn(part, 4, 1, kLastSpeedDialNo);
+            if (n < 0)
+                faults.push_back({CsvCol::sdMembers, QStringLiteral("「%1」は短縮番号ではありません。").arg(part)});
+            else if (seen.insert(n).second)
+                row.group.memberIds.push_back(n);
+        }
+        from = i + 1;
+    }
+    if (int(row.group.memberIds.size()) > kCsvMaxMembers)
+        faults.push_back({CsvCol::sdMembers, QStringLiteral("メンバーが%1件を超えています(%2件)。")
+                                                 .arg(kCsvMaxMembers)
+                                                 .arg(row.group.memberIds.size())});
+    row.group.faults = std::move(faults);
+    return row;
 }

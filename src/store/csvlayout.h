@@ -48,6 +48,10 @@ enum class CsvCol : int16_t {
     groupYomi = 203,
     groupDate = 204,
     members = 205,
+    // Columns of the machines' speed-dial files.
+    speedDialNo = 301,     // the speed-dial number of an individual row
+    sdGroupNo = 302,       // the machine's number of a group row
+    sdMembers = 303,       // the speed-dial numbers of a group's members
 };
 
 // The name a column has in a header row (and in the read-format editor for codes 1..14).
@@ -106,6 +110,34 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
 
 // Most members an imported group may have, as the group window allows.
 constexpr int kCsvMaxMembers = 50;
+
+// ---- The machines' speed-dial files ----
+// Two files: the individual speed-dial file (one row per speed-dial number of the machine) and
+// the group speed-dial file (one row per group, its members given as speed-dial numbers). Both
+// begin with a header row; docs/csv-formats.md describes them.
+
+// Speed-dial numbers and group numbers of a machine: 1 to this.
+constexpr int kLastSpeedDialNo = 9999;
+
+// A header row of the individual speed-dial file: recognised when it names the speed-dial
+// number, the name, the reading and the fax number; the other columns are those of the
+// standard layout (without its ID).
+std::optional<CsvLayout> speedDialKojinHeader(const QStringList& fields);
+// A header row of the group speed-dial file: recognised when it names the group number, the
+// group name, the reading and the members.
+std::optional<CsvLayout> speedDialGroupHeader(const QStringList& fields);
+
+struct SpeedDialGroupRow {
+    GroupRow group;                // the record; group.memberIds holds speed-dial numbers
+    int number = 0;                // the machine's group number, 0 when faulty
+};
+
+// Builds an individual from a row of the individual speed-dial file; KojinRow::id is the
+// speed-dial number (0 when it is faulty).
+KojinRow buildSpeedDialKojin(const QStringList& fields, const CsvLayout& layout, const QDate& today);
+// Builds a group from a row of the group speed-dial file; its members stay speed-dial numbers.
+SpeedDialGroupRow buildSpeedDialGroup(const QStringList& fields, const CsvLayout& layout,
+                                      const QDate& today);
 
 // Texts of the choices as the windows show them.
 QString lineTypeText(int code);

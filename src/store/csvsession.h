@@ -8,6 +8,7 @@
 #include <cstdint>
 
 // Starts a read of `bytes` as the file `name` of kind `fileKind`; `today` is the registration
-// date of records that give none. 0, or kVnBadArgument for an unknown file kind.
+// date of records that give none; `mode` as for VN_CSVRead_Open. 0, or kVnBadArgument for an
+// unknown file kind.
 int16_t openCsvReadBytes(const QByteArray& bytes, const QString& name, int16_t fileKind,
-                         const QDate& today);
+                         const QDate& today, int16_t mode = 1);

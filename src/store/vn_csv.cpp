@@ -19,6 +19,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,7 @@ struct LastRecord {
 struct ReadSession {
     QString path;
     int16_t fileKind = 0;
+    bool speedDial() const { return fileKind == kSpeedDialKojinFile || fileKind == kSpeedDialGroupFile; }
     QDate today;
     CsvDocument doc;
     QString failure;             // why the file cannot be read, reported by the first read
@@ -56,9 +58,19 @@ struct ReadSession {
     const CsvRow* kojinHeaderRow = nullptr;   // the individual part's header row, if any
     int idColumn = -1;
     std::set<int> fileIds;       // IDs that rows of the individual part name
-    std::set<int> seenIds;       // IDs of the rows read so far
+    std::set<int> seenIds;       // IDs (speed-dial and group numbers) of the rows read so far
+    const CsvRow* groupHeaderRow = nullptr;   // the header row of a group speed-dial file
     ConversionLog log;
+    QString continuesLog;        // the log file this read carries on ("": a log of its own)
+    int carriedEntries = 0;      // entries of that log before this read's own
     LastRecord last;
+};
+
+// The log of the individual speed-dial file just read, which the group file read next carries
+// on.
+struct CarriedLog {
+    ConversionLog log;
+    QString path;                // where it was written; "" when it had nothing to report
 };
 
 std::optional<ReadSession>& session()
@@ -71,6 +83,19 @@ QString& lastLogPath()
 {
     static QString path;
     return path;
+}
+
+std::optional<CarriedLog>& carriedLog()
+{
+    static std::optional<CarriedLog> log;
+    return log;
+}
+
+// A reading call of `sourceKind` belongs to the session: 1 for a CSV destination file, 2 for
+// either speed-dial file.
+bool sourceMatches(const ReadSession& s, int16_t sourceKind)
+{
+    return s.speedDial() ? sourceKind == kSpeedDialSource : sourceKind == s.fileKind;
 }
 
 const std::vector<CsvRow>& rows(const ReadSession& s) { return s.doc.rows(); }
@@ -204,6 +229,167 @@ void logPassedOver(ReadSession& s, std::size_t from, std::size_t to, const QStri
                       .arg(what)
                       .arg(all[from].line)
                       .arg(all[to - 1].line));
+}
+
+// ---- Speed-dial files ----------------------------------------------------------------------
+
+const QString kSpeedDialKojinName = QStringLiteral("Tovra/Quenmark 個人短縮番号ﾌｧｲﾙ");
+const QString kSpeedDialGroupName = QStringLiteral("Tovra/Quenmark ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙ");
+
+QString encodingName(const CsvDocument& doc)
+{
+    return doc.encoding() == CsvEncoding::utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS");
+}
+
+// Sets up a speed-dial file on its first read: its header row, or why it cannot be read (the
+// other speed-dial file, a destination file, no header row).
+void prepareSpeedDial(ReadSession& s)
+{
+    s.prepared = true;
+    const auto& all = rows(s);
+    const bool kojinFile = s.fileKind == kSpeedDialKojinFile;
+    if (s.failure.isEmpty() && !all.empty()) {
+        const QStringList first = s.doc.texts(all[0]);
+        const auto kojin = speedDialKojinHeader(first);
+        const auto group = speedDialGroupHeader(first);
+        if (kojinFile && kojin) {
+            s.kojinLayout = *kojin;
+            s.kojinHeaderRow = &all[0];
+            s.next = 1;
+        } else if (!kojinFile && group) {
+            s.groupLayout = *group;
+            s.groupHeaderRow = &all[0];
+            s.next = 1;
+        } else if (kojinFile && group) {
+            s.failure = QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙが指定されました。個人短縮番号ﾌｧｲﾙとしては読み込めません。");
+        } else if (!kojinFile && kojin) {
+            s.failure = QStringLiteral("個人短縮番号ﾌｧｲﾙが指定されました。ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙとしては読み込めません。");
+        } else if (kojinHeader(first) || isGroupPartMarker(first)) {
+            s.failure = QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙが指定されました。短縮番号ﾌｧｲﾙとしては読み込めません。");
+        } else if (kojinFile) {
+            s.failure = QStringLiteral("見出し行がありません。1行目に「短縮番号」「名前」「ふりがな」「ﾌｧｸｽ番号」などの項目名を書いてください。");
+        } else {
+            s.failure = QStringLiteral("見出し行がありません。1行目に「グループ番号」「グループ名」「ふりがな」「メンバー短縮番号」などの項目名を書いてください。");
+        }
+    }
+    if (s.continuesLog.isEmpty()) {
+        s.log.start(s.path, kojinFile ? kSpeedDialKojinName : kSpeedDialGroupName, encodingName(s.doc),
+                    QDateTime::currentDateTime());
+        return;
+    }
+    s.log.addNote(0, QStringLiteral("入力ﾌｧｲﾙ: %1 (%2, 文字ｺｰﾄﾞ: %3)")
+                         .arg(s.path, kSpeedDialGroupName, encodingName(s.doc)));
+    s.carriedEntries = s.log.count();
+}
+
+// The rows of a speed-dial file from the next one on, the header row repeated further down
+// (files joined together) passed over; nullptr at the end of the file.
+const CsvRow* nextSpeedDialRow(ReadSession& s, const CsvRow* header, int16_t& status, int32_t& readPos)
+{
+    const auto& all = rows(s);
+    while (s.next < all.size() && header && all[s.next].fields == header->fields)
+        ++s.next;
+    if (s.next >= all.size()) {
+        status = kCsvStatusNone;
+        readPos = int32_t(s.doc.size());
+        return nullptr;
+    }
+    const CsvRow& row = all[s.next++];
+    status = statusAfter(s, all.size());
+    readPos = status == kCsvStatusLast ? int32_t(s.doc.size()) : int32_t(row.end);
+    return &row;
+}
+
+int16_t readSpeedDialKojin(ReadSession& s, KojinRecord& rec, int16_t& status, int16_t& requested,
+                           int32_t& readPos)
+{
+    if (!s.prepared)
+        prepareSpeedDial(s);
+    forgetLast(s);
+    if (!s.failure.isEmpty())
+        return reportFailure(s, status, readPos);
+    const CsvRow* row = s.fileKind == kSpeedDialKojinFile ? nextSpeedDialRow(s, s.kojinHeaderRow, status, readPos) : nullptr;
+    if (!row) {
+        status = kCsvStatusNone;
+        return kCsvNoRecord;
+    }
+    KojinRow built = buildSpeedDialKojin(s.doc.texts(*row), s.kojinLayout, s.today);
+    if (built.id != 0 && !s.seenIds.insert(built.id).second) {
+        built.faults.push_back({CsvCol::speedDialNo, QStringLiteral("同じ短縮番号の行がこれより前にあります。")});
+        built.id = 0;
+    }
+    std::memcpy(&rec, &built.rec, offsetof(KojinRecord, reserved4));
+    requested = int16_t(built.id);
+    setLast(s, *row, kPartKojin, built.faults);
+    return resultFor(s, built.faults, false, 1, 1);
+}
+
+int16_t readSpeedDialGroup(ReadSession& s, GroupRecord& rec, int16_t& status, int16_t* members,
+                           int32_t& readPos)
+{
+    if (!s.prepared)
+        prepareSpeedDial(s);
+    forgetLast(s);
+    if (!s.failure.isEmpty())
+        return reportFailure(s, status, readPos);
+    const CsvRow* row = s.fileKind == kSpeedDialGroupFile ? nextSpeedDialRow(s, s.groupHeaderRow, status, readPos) : nullptr;
+    if (!row) {
+        status = kCsvStatusNone;
+        return kCsvNoRecord;
+    }
+    SpeedDialGroupRow built = buildSpeedDialGroup(s.doc.texts(*row), s.groupLayout, s.today);
+    auto& faults = built.group.faults;
+    if (built.number != 0 && !s.seenIds.insert(built.number).second)
+        faults.push_back({CsvCol::sdGroupNo, QStringLiteral("同じグループ番号の行がこれより前にあります。")});
+
+    // Members become the individuals that the rows of their speed-dial numbers became.
+    int count = 0;
+    QStringList notes;
+    if (faults.empty()) {
+        for (int n : built.group.memberIds) {
+            const int16_t idx = speedDialIndexOf(n);
+            if (idx == 0)
+                notes << QStringLiteral("短縮番号 %1 の宛先が登録されていないため、メンバーから外しました。").arg(n);
+            else if (count < kCsvMemberBuffer)
+                members[count++] = idx;
+        }
+        if (built.group.memberIds.empty())
+            faults.push_back({CsvCol::sdMembers, QStringLiteral("設定されていません。")});
+        else if (count == 0)
+            faults.push_back({CsvCol::sdMembers, QStringLiteral("登録されている宛先がないため、グループを登録しませんでした。")});
+    }
+    std::memcpy(&rec, &built.group.rec, offsetof(GroupRecord, reserved));
+    rec.memberCount = int16_t(count);
+    setLast(s, *row, kPartGroup, faults);
+    if (!faults.empty()) {
+        rec.memberCount = 0;
+        s.log.addRecord(s.last.line, s.last.part, faults, notes, s.last.raw);
+        s.last.logged = true;
+        return kCsvNotRegistered;
+    }
+    // Registered without the members left out: the log tells which. The entry stays open for a
+    // limit note, should the group not be registered after all.
+    if (!notes.isEmpty())
+        s.log.addRecord(s.last.line, s.last.part, {}, notes, s.last.raw);
+    return kVnOk;
+}
+
+int16_t skipSpeedDial(ReadSession& s, int16_t& status, int16_t part, int16_t reason, int32_t& readPos)
+{
+    const bool kojinFile = s.fileKind == kSpeedDialKojinFile;
+    if (kojinFile ? part != 1 : (part != 0 && part != 2)) {
+        status = kCsvStatusNone;
+        return kVnBadArgument;
+    }
+    if (reason == kCsvSkipLimit) {
+        logLast(s, {QStringLiteral("最大件数の1024件に達したため、登録しませんでした。")});
+        logPassedOver(s, s.next, rows(s).size(), kojinFile ? QStringLiteral("個人データ") : QStringLiteral("グループデータ"));
+    }
+    forgetLast(s);
+    s.next = rows(s).size();
+    status = kCsvStatusNone;
+    readPos = int32_t(s.doc.size());
+    return kVnOk;
 }
 
 // ---- Writing ----------------------------------------------------------------------------
@@ -342,14 +528,19 @@ int16_t writeTable(const QString& path, const int16_t* kojinIdx, const int16_t* 
 // ---- Reading ----------------------------------------------------------------------------
 
 int16_t openCsvReadBytes(const QByteArray& bytes, const QString& name, int16_t fileKind,
-                         const QDate& today)
+                         const QDate& today, int16_t mode)
 {
     session().reset();
-    if (fileKind != kCsvDestinationFile)
+    std::optional<CarriedLog> carried = std::exchange(carriedLog(), std::nullopt);
+    if (fileKind < kCsvDestinationFile || fileKind > kSpeedDialGroupFile)
         return kVnBadArgument;
     ReadSession s;
     s.path = name;
     s.fileKind = fileKind;
+    if (fileKind == kSpeedDialGroupFile && mode == 0 && carried && !carried->path.isEmpty()) {
+        s.log = std::move(carried->log);
+        s.continuesLog = carried->path;
+    }
     s.today = today.isValid() ? today : QDate::currentDate();
     if (bytes.size() > kLargestCsvFile) {
         s.failure = QStringLiteral("ﾌｧｲﾙが大きすぎます。宛先表のCSVﾌｧｲﾙは32MBまでです。");
@@ -362,20 +553,27 @@ int16_t openCsvReadBytes(const QByteArray& bytes, const QString& name, int16_t f
     return kVnOk;
 }
 
-int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t, int16_t year,
+int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode, int16_t year,
                         int16_t month, int16_t day, quintptr)
 {
     session().reset();
-    if (fileKind != kCsvDestinationFile)
+    // Only the group speed-dial file read right after the individual one carries on its log.
+    if (fileKind != kSpeedDialGroupFile || mode != 0)
+        carriedLog().reset();
+    if (fileKind < kCsvDestinationFile || fileKind > kSpeedDialGroupFile)
         return kVnBadArgument;
     QFile file(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        carriedLog().reset();
         return kVnCannotRead;
+    }
     // One byte more than the largest file tells a file that is too large without reading it.
     const QByteArray bytes = file.read(kLargestCsvFile + 1);
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        carriedLog().reset();
         return kVnCannotRead;
-    return openCsvReadBytes(bytes, path, fileKind, QDate(year, month, day));
+    }
+    return openCsvReadBytes(bytes, path, fileKind, QDate(year, month, day), mode);
 }
 
 int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status, int16_t&,
@@ -384,11 +582,13 @@ int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status, 
 {
     auto& open = session();
     requested = 0;
-    if (!open || sourceKind != open->fileKind) {
+    if (!open || !sourceMatches(*open, sourceKind)) {
         status = kCsvStatusNone;
         return kCsvCannotGoOn;
     }
     ReadSession& s = *open;
+    if (s.speedDial())
+        return readSpeedDialKojin(s, rec, status, requested, readPos);
     if (!s.prepared)
         prepare(s, selIndex);
     forgetLast(s);
@@ -433,11 +633,13 @@ int16_t VN_CSVRead_Group(int16_t sourceKind, GroupRecord& rec, int16_t& status, 
                          int32_t& readPos, int16_t readMode)
 {
     auto& open = session();
-    if (!open || sourceKind != open->fileKind || !members) {
+    if (!open || !sourceMatches(*open, sourceKind) || !members) {
         status = kCsvStatusNone;
         return kCsvCannotGoOn;
     }
     ReadSession& s = *open;
+    if (s.speedDial())
+        return readSpeedDialGroup(s, rec, status, members, readPos);
     forgetLast(s);
     if (!s.inGroups) {
         status = kCsvStatusNone;
@@ -488,6 +690,8 @@ int16_t VN_CSVSkip_Kojin(int16_t& status, int16_t part, int16_t fileKind, int16_
         return kCsvCannotGoOn;
     }
     ReadSession& s = *open;
+    if (s.speedDial())
+        return skipSpeedDial(s, status, part, reason, readPos);
     const auto& all = rows(s);
     const QString limitNote = QStringLiteral("最大件数の1024件に達したため、登録しませんでした。");
 
@@ -563,10 +767,27 @@ int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount)
         if (s.next < all.size())
             s.log.addNote(all[s.next].line, QStringLiteral("読み込みを中止しました。この行から後は読み込まれていません。"));
     }
-    loggedCount = int16_t(std::min(s.log.count(), 32767));
-    QString path;
-    const bool written = s.log.write(path);
-    lastLogPath() = s.log.empty() ? QString() : path;
+    loggedCount = int16_t(std::min(s.log.count() - s.carriedEntries, 32767));
+    bool written = true;
+    if (!s.continuesLog.isEmpty()) {
+        // The group speed-dial file: its entries go into the log of the individual file.
+        if (loggedCount > 0) {
+            written = writeFileAtomically(s.continuesLog, s.log.bytes());
+            lastLogPath() = s.continuesLog;
+        }
+    } else {
+        QString path;
+        written = s.log.write(path);
+        lastLogPath() = s.log.empty() ? QString() : path;
+    }
+    if (s.fileKind == kSpeedDialKojinFile) {
+        // The speed-dial numbers of this file and the individuals they became, for the members
+        // of the group file.
+        for (int number : s.seenIds)
+            if (const int16_t idx = importedIndexOf(number))
+                rememberSpeedDial(number, idx);
+        carriedLog() = CarriedLog{s.log, written ? lastLogPath() : QString()};
+    }
     open.reset();
     return written ? kVnOk : kVnWriteFailed;
 }

@@ -17,6 +17,10 @@
 
 // File kinds of VN_CSVRead_Open and the reading calls.
 constexpr int16_t kCsvDestinationFile = 1;
+constexpr int16_t kSpeedDialKojinFile = 2;   // a machine's individual speed-dial file
+constexpr int16_t kSpeedDialGroupFile = 3;   // a machine's group speed-dial file
+// Source kind of VN_CSVRead_Kojin and VN_CSVRead_Group for either speed-dial file.
+constexpr int16_t kSpeedDialSource = 2;
 
 // Results of VN_CSVRead_Kojin, VN_CSVRead_Group and VN_CSVSkip_Kojin besides 0 (a clean
 // record; for a skip: the part was passed over).
@@ -43,13 +47,25 @@ constexpr int16_t kCsvEndStopped = 5;
 // The member buffer of VN_CSVRead_Group holds this many entries.
 constexpr int kCsvMemberBuffer = 1025;
 
-// Opens the file `path` of kind `fileKind` (1: CSV destination file) for reading. `mode` is
-// reserved (pass 1). The date is the registration date of records that give none.
+// Opens the file `path` of kind `fileKind` for reading: 1 a CSV destination file, 2 the
+// individual speed-dial file of a machine, 3 its group speed-dial file. `mode` 1 starts a new
+// conversion log; mode 0 (the group speed-dial file read right after the individual one)
+// carries on the log that the read before it wrote, so that one log holds both files of a
+// speed-dial import. The date is the registration date of records that give none.
 // `windowHandle` names the caller's window (0 in a batch run); the store shows nothing.
 // Non-zero when the file does not exist or cannot be opened (kVnCannotRead), or for another
-// file kind (kVnBadArgument). A file that opens but cannot be read as a destination file
-// (binary, too large, no header row) is reported by the first read as 101, with its reason
-// in the log.
+// file kind (kVnBadArgument). A file that opens but cannot be read as a file of its kind
+// (binary, too large, no header row, the other speed-dial file) is reported by the first read
+// as 101, with its reason in the log.
+//
+// Speed-dial files are read in error mode whatever the read mode says: a faulty row is logged
+// and not registered. VN_CSVRead_Kojin hands out the rows of an individual speed-dial file with
+// `requested` = the speed-dial number; VN_CSVRead_Group those of a group speed-dial file, its
+// members resolved to the individuals that the rows of those speed-dial numbers became, in this
+// import or an earlier one since the table was opened (saving opens it anew). A member whose speed-dial number names
+// no such individual is logged and left out; a group left without members is not registered.
+// VN_CSVSkip_Kojin passes over the rest of either file (part 1 for the individual file, part 0
+// or 2 for the group file).
 [[nodiscard]] int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode,
                                       int16_t year, int16_t month, int16_t day,
                                       quintptr windowHandle);

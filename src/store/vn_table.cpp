@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,12 @@ struct OpenTable {
     ListCursor tagCursor;
     ListCursor searchCursor;
     GroupCursor groupCursor;
+    std::map<int, int16_t> speedDialFor;  // machine speed-dial number → individual it became
+    // The entry of another table file that the sequential reader handed out last: the next new
+    // entry of its kind registered comes from it.
+    int16_t seqHandle = 0;
+    int seqSource = 0;
+    std::map<std::pair<int16_t, int>, int16_t> seqAssigned;   // (handle, entry) → index number
 };
 
 std::optional<OpenTable>& current()
@@ -81,6 +88,16 @@ bool samePath(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// After a write: when the entry that the sequential reader handed out last was registered as a
+// new entry of its kind, remember the number it got. Any write ends the hand-over.
+void noteSeqAssignment(OpenTable& open, bool added, bool group, int16_t assigned)
+{
+    const int16_t handle = std::exchange(open.seqHandle, int16_t(0));
+    const int source = std::exchange(open.seqSource, 0);
+    if (added && handle != 0 && isGroupIdx(source) == group)
+        open.seqAssigned[{handle, source}] = assigned;
+}
+
 int16_t readNext(ListCursor& cursor, IndexList& entry)
 {
     if (!cursor.open || cursor.next >= cursor.items.size())
@@ -104,7 +121,7 @@ int16_t VN_createDataBase(const QString& path)
     const FileResult written = saveTableFile(path, table);
     if (written != FileResult::ok)
         return code(written);
-    current().emplace(OpenTable{std::move(table), path, true, {}, {}, {}, {}});
+    current().emplace(OpenTable{std::move(table), path, true, {}, {}, {}, {}, {}, 0, 0, {}});
     lastNewTablePath() = path;
     return kVnOk;
 }
@@ -116,7 +133,7 @@ int16_t VN_openDataBase(const QString& path)
     const FileResult read = loadTableFile(path, table);
     if (read != FileResult::ok)
         return code(read);
-    current().emplace(OpenTable{std::move(*table), path, false, {}, {}, {}, {}});
+    current().emplace(OpenTable{std::move(*table), path, false, {}, {}, {}, {}, {}, 0, 0, {}});
     return kVnOk;
 }
 
@@ -222,15 +239,22 @@ int16_t VN_writeKojin(KojinRecord& rec, int16_t idx, int16_t requested)
     const int before = open->table.kojinCount();
     int16_t assigned = 0;
     const TableResult r = open->table.writeKojin(rec, idx, requested, &assigned);
-    if (r == TableResult::ok && requested > 0 && open->table.kojinCount() > before)
+    const bool added = r == TableResult::ok && open->table.kojinCount() > before;
+    if (added && requested > 0)
         open->assignedFor[requested] = assigned;
+    noteSeqAssignment(*open, added, false, assigned);
     return code(r);
 }
 
 int16_t VN_delKojin(int16_t idx)
 {
     auto& open = current();
-    return open ? code(open->table.deleteKojin(idx)) : kVnNoTable;
+    if (!open)
+        return kVnNoTable;
+    const TableResult r = open->table.deleteKojin(idx);
+    if (r == TableResult::ok)
+        std::erase_if(open->speedDialFor, [idx](const auto& e) { return e.second == idx; });
+    return code(r);
 }
 
 int16_t VN_undoKojin(int16_t idx)
@@ -242,7 +266,13 @@ int16_t VN_undoKojin(int16_t idx)
 int16_t VN_writeGroup(GroupRecord& rec, int16_t idx, int16_t count, const int16_t* members)
 {
     auto& open = current();
-    return open ? code(open->table.writeGroup(rec, idx, members, count, nullptr)) : kVnNoTable;
+    if (!open)
+        return kVnNoTable;
+    const int before = open->table.groupCount();
+    int16_t assigned = 0;
+    const TableResult r = open->table.writeGroup(rec, idx, members, count, &assigned);
+    noteSeqAssignment(*open, r == TableResult::ok && open->table.groupCount() > before, true, assigned);
+    return code(r);
 }
 
 int16_t VN_delGroupData(int16_t idx)
@@ -279,6 +309,54 @@ const DestTable* openDestTable()
 {
     const auto& open = current();
     return open ? &open->table : nullptr;
+}
+
+void rememberSpeedDial(int number, int16_t idx)
+{
+    auto& open = current();
+    if (open && open->table.hasKojin(idx))
+        open->speedDialFor[number] = idx;
+}
+
+int16_t speedDialIndexOf(int number)
+{
+    const auto& open = current();
+    if (!open)
+        return 0;
+    const auto found = open->speedDialFor.find(number);
+    return found != open->speedDialFor.end() && open->table.hasKojin(found->second) ? found->second : 0;
+}
+
+void noteSeqSource(int16_t handle, int sourceIdx)
+{
+    auto& open = current();
+    if (!open)
+        return;
+    open->seqHandle = handle;
+    open->seqSource = sourceIdx;
+}
+
+int16_t seqAssignedIndex(int16_t handle, int sourceIdx)
+{
+    const auto& open = current();
+    if (!open)
+        return 0;
+    const auto found = open->seqAssigned.find({handle, sourceIdx});
+    if (found == open->seqAssigned.end() || !open->table.hasEntry(found->second))
+        return 0;
+    return found->second;
+}
+
+void forgetSeqHandle(int16_t handle)
+{
+    auto& open = current();
+    if (!open)
+        return;
+    std::erase_if(open->seqAssigned, [handle](const auto& e) { return e.first.first == handle; });
+    if (open->seqHandle == handle) {
+        open->seqHandle = 0;
+        open->seqSource = 0;
+    }
 }
 
 int16_t importedIndexOf(int id)

@@ -175,6 +175,8 @@ public:
 
     // True when every action ran on a modal window and every check held.
     bool ok() const { return ran_ == acts_.size() && failures_.isEmpty(); }
+    // How many of the queued answers found their modal window.
+    std::size_t answered() const { return ran_; }
     QString failures() const
     {
         if (ran_ == 0)

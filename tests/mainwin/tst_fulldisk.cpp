@@ -155,7 +155,8 @@ private slots:
     }
 
     // The program itself started under a file-size limit of 0: its first write into a file
-    // fails instead of SIGXFSZ ending it. (A bad batch parameter ends it at once.)
+    // fails instead of SIGXFSZ ending it, and a lock file that cannot be written is no reason
+    // to take itself for a second copy: it runs and reports the bad batch parameter.
     void programOutlivesFileSizeLimit()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -163,6 +164,7 @@ private slots:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), fx->path(QStringLiteral("pconfig")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fx->path(QStringLiteral("prun")));
         QVERIFY(QDir().mkpath(fx->path(QStringLiteral("prun"))));
+        QFile::setPermissions(fx->path(QStringLiteral("prun")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess p;
         p.setProcessEnvironment(env);
         p.setChildProcessModifier([] {
@@ -174,6 +176,9 @@ private slots:
         p.start(QStringLiteral(KARUMIO_BINARY), {QStringLiteral("/x")});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。"), err.constData());
+        QCOMPARE(p.exitCode(), 1);
     }
 };
 

@@ -1,0 +1,304 @@
+#include "exchange/speeddialimport.h"
+
+#include "app/globals.h"
+#include "app/startup.h"
+#include "app/textrules.h"
+#include "exchange/csvimport.h"
+#include "exchange/frmLogMg.h"
+#include "exchange/frmMsg.h"
+#include "exchange/tableimport.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/mainhost.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kTitle = QStringLiteral("既存Tovra/Quenmark本体短縮番号ﾌｧｲﾙを開く");
+const QString kConfirm = QStringLiteral("データ読み込みを開始してもよろしいですか？");
+
+QWidget* hostWidget()
+{
+    MainHost* host = mainHost();
+    return host ? host->hostWindow() : nullptr;
+}
+
+void repaintMain()
+{
+    if (QWidget* w = hostWidget())
+        w->repaint();
+}
+
+void stopMessage(const QString& text)
+{
+    msgBox(text, vbCritical, getWindowTitle(1));
+}
+
+// The open dialog and the confirmation; the chosen path, or "" when the user cancelled either.
+QString chooseFile(const QString& title, const QString& filter)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.flags = fdFileMustExist | fdHideReadOnly;
+    const QString path = desktop().openFileDialog(request);
+    if (path.isEmpty())
+        return {};
+    QString dir = path;
+    QString name = path;
+    (void)VN_GetFileName(path, dir, name);
+    if (msgBox(kConfirm, vbExclamation + vbYesNo, QStringLiteral("ｶﾙﾐｵ - ") + bufferText(name)) != vbYes)
+        return {};
+    return path;
+}
+
+// The start of a run: the hourglass and the progress window at 0.
+int32_t startProgress(const QString& path)
+{
+    repaintMain();
+    setHourglass(true);
+    int32_t fileSize = int32_t(std::min<qint64>(QFileInfo(path).size(), INT32_MAX));
+    int32_t shown = 0;
+    showProgressWindow(hostWidget());
+    dispProgress(shown, fileSize);
+    return fileSize;
+}
+
+void showReadProgress(int32_t readPos, int32_t& fileSize)
+{
+    int32_t shown = readPos;
+    dispProgress(shown, fileSize);
+}
+
+int16_t openFile(const QString& path, int16_t kind, int16_t mode)
+{
+    return VN_CSVRead_Open(path, kind, mode, todayYear, int16_t((todayMonthDay >> 8) & 0xFF),
+                           int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
+}
+
+// The store tells nothing of its own when a file cannot be opened.
+void cannotOpen(const QString& path)
+{
+    msgBox(path + QStringLiteral("\r\n\r\nﾌｧｲﾙを開けません。"), vbCritical, QStringLiteral("ｶﾙﾐｵ"));
+}
+
+// The end of a run: normal pointer, the grid's cursor closed, no progress window.
+void endRun()
+{
+    setHourglass(false);
+    (void)VN_closeTag();
+    unloadProgressWindow();
+}
+
+} // namespace
+
+void readDATA_Tovra()
+{
+    if (msgBox(QStringLiteral("Tovra/Quenmark本体の個人短縮番号ﾌｧｲﾙとｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙを順次読み込みます。\r\n"
+                              "ｸﾞﾙｰﾌﾟ宛先を登録する場合には、予めｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙをご用意下さい。\r\n"),
+               vbInformation + vbOKCancel, kTitle)
+        != vbOK)
+        return;
+    int16_t flag1 = 0;
+    int16_t flag2 = 0;
+    if (readDATA_Tovra_D(flag1) != 0) {
+        if (msgBox(QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙの読み込みを行いますか"), vbQuestion + vbYesNo, kTitle) == vbYes)
+            readDATA_Tovra_G(flag2);
+    }
+    if (flag1 == -1 || flag2 == -1)
+        showFailureNotice();
+}
+
+int16_t readDATA_Tovra_D(int16_t& dispFlg)
+{
+    MainHost* host = mainHost();
+    const QString path = chooseFile(QStringLiteral("既存個人短縮番号ﾌｧｲﾙを開く"),
+                                    QStringLiteral("個人短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"));
+    if (path.isEmpty())
+        return 0;
+
+    int16_t result = 1;
+    int32_t fileSize = startProgress(path);
+    (void)VN_initKojinFlag();
+    (void)VN_readDataCount(kojinCount, groupCount);
+    int16_t existKojin = 0;
+    int16_t existGroup = 0;
+    listRegisteredEntries(true, false, existKojin, existGroup);
+    csvKojinAdded = 0;
+
+    int16_t failures = 0;
+    int16_t added = 0;
+    int16_t endStatus = kCsvEndNormal;
+    int16_t skipReason = 0;
+    int16_t loggedCount = 0;
+    bool tableFull = false;
+    const bool opened = openFile(path, kSpeedDialKojinFile, 1) == 0;
+    if (opened) {
+        if (kojinCount >= kMaxKojin) {
+            stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
+            tableFull = true;
+        } else {
+            int16_t status = 0;
+            int16_t recordNo = 1;
+            int16_t requested = 0;
+            int32_t readPos = 0;
+            int16_t last = 0;
+            for (;;) {
+                clearKojinRec(kojinRec);
+                last = VN_CSVRead_Kojin(kSpeedDialSource, kojinRec, status, recordNo, requested, existKojin,
+                                        kojinCount, csvKojinAdded, existKojinIdx.constData(), batchMode,
+                                        readPos, 0, 1);
+                showReadProgress(readPos, fileSize);
+                if (last == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    ++failures;
+                    result = 0;
+                    break;
+                }
+                if (status == kCsvStatusNone)
+                    break;
+                if (kojinCount + added >= kMaxKojin) {
+                    stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                    skipReason = kCsvSkipLimit;
+                    repaintMain();
+                    break;
+                }
+                if (last != 0) {
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                } else {
+                    kojinRec.okonomi = 0;
+                    if (host)
+                        host->updateEditFile(1);
+                    if (VN_writeKojin(kojinRec, 0, requested) == 0) {
+                        ++csvKojinAdded;
+                        ++added;
+                        if (host)
+                            host->flagFileUpdate(1);
+                    } else {
+                        ++failures;
+                        endStatus = kCsvEndSomeNotRegistered;
+                    }
+                }
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
+            }
+            setHourglass(true);
+            if (skipReason == kCsvSkipLimit && last != kCsvCannotGoOn) {
+                (void)VN_CSVSkip_Kojin(status, 1, kSpeedDialKojinFile, kCsvSkipLimit, readPos);
+                showReadProgress(readPos, fileSize);
+            }
+        }
+        (void)VN_CSVRead_Close(endStatus, loggedCount);
+    }
+    endRun();
+    if (!opened)
+        cannotOpen(path);
+
+    if (failures > 0 || (!tableFull && loggedCount > 0))
+        dispFlg = -1;
+    if (host)
+        host->dispTag(currentTagNo, 1);
+    existKojinIdx.fill(0, 1);
+    clearKojinRec(kojinRec);
+    return result;
+}
+
+void readDATA_Tovra_G(int16_t& dispFlg)
+{
+    MainHost* host = mainHost();
+    const QString path = chooseFile(QStringLiteral("既存ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙを開く"),
+                                    QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"));
+    if (path.isEmpty())
+        return;
+
+    int32_t fileSize = startProgress(path);
+    (void)VN_readDataCount(kojinCount, groupCount);
+    int16_t existKojin = 0;
+    int16_t existGroup = 0;
+    listRegisteredEntries(false, true, existKojin, existGroup);
+    csvGroupAdded = 0;
+
+    int16_t failures = 0;
+    int16_t added = 0;
+    int16_t endStatus = kCsvEndNormal;
+    int16_t skipReason = 0;
+    int16_t loggedCount = 0;
+    const bool opened = openFile(path, kSpeedDialGroupFile, 0) == 0;
+    if (opened) {
+        if (groupCount >= kMaxGroup) {
+            stopMessage(QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"));
+        } else {
+            std::vector<int16_t> members(kCsvMemberBuffer, 0);
+            int16_t status = 0;
+            int16_t recordNo = 1;
+            int32_t readPos = 0;
+            int16_t last = 0;
+            for (;;) {
+                clearGroupRec(groupRec);
+                last = VN_CSVRead_Group(kSpeedDialSource, groupRec, status, members.data(), recordNo, existGroup,
+                                        groupCount, csvGroupAdded, existGroupIdx.constData(), batchMode, readPos, 1);
+                showReadProgress(readPos, fileSize);
+                if (last == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    ++failures;
+                    break;
+                }
+                if (status == kCsvStatusNone)
+                    break;
+                if (groupCount + added >= kMaxGroup) {
+                    stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                    skipReason = kCsvSkipLimit;
+                    repaintMain();
+                    break;
+                }
+                if (last != 0) {
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                } else {
+                    groupRec.okonomi = 0;
+                    if (host)
+                        host->updateEditFile(1);
+                    if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
+                        ++csvGroupAdded;
+                        ++added;
+                        if (host)
+                            host->flagFileUpdate(1);
+                    } else {
+                        ++failures;
+                        endStatus = kCsvEndSomeNotRegistered;
+                    }
+                }
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
+            }
+            setHourglass(true);
+            if (skipReason == kCsvSkipLimit && last != kCsvCannotGoOn) {
+                (void)VN_CSVSkip_Kojin(status, 0, kSpeedDialGroupFile, kCsvSkipLimit, readPos);
+                showReadProgress(readPos, fileSize);
+            }
+        }
+        (void)VN_CSVRead_Close(endStatus, loggedCount);
+    }
+    endRun();
+    if (!opened)
+        cannotOpen(path);
+
+    if (failures > 0 || loggedCount > 0)
+        dispFlg = -1;
+    if (host)
+        host->dispTag(currentTagNo, 1);
+    existGroupIdx.fill(0, 1);
+    clearGroupRec(groupRec);
+}

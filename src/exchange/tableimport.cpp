@@ -1,0 +1,242 @@
+#include "exchange/tableimport.h"
+
+#include "app/globals.h"
+#include "app/textrules.h"
+#include "exchange/csvimport.h"
+#include "exchange/frmMsg.h"
+#include "store/vn.h"
+#include "ui/desktop.h"
+#include "ui/mainhost.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const QString kFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
+const QString kKojinFull = QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。");
+const QString kKojinLimit = QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。");
+const QString kGroupFull = QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。");
+const QString kGroupLimit = QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。");
+
+// How many entries of existKojinIdx and existGroupIdx the listing filled. The duplicate checks
+// go through all of them: the global counts may drop during the merge when an edit pending in
+// the list deletes an entry, and a listed entry must not be passed over then.
+int16_t existKojinFill = 0;
+int16_t existGroupFill = 0;
+
+void stopMessage(const QString& text)
+{
+    msgBox(text, vbCritical, getWindowTitle(1));
+}
+
+void progress(int16_t pos, int16_t total)
+{
+    int16_t kind = 0;
+    dispCountProgress(pos, total, kind);
+}
+
+bool sameText(const char* a, const char* b, std::size_t width)
+{
+    int16_t differ = 1;
+    isTextDiffer(a, b, width, differ);
+    return differ == 0;
+}
+
+template <std::size_t N> bool sameText(const char (&a)[N], const char (&b)[N])
+{
+    return sameText(a, b, N);
+}
+
+} // namespace
+
+void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill)
+{
+    existKojinIdx.fill(0, kojin ? std::max<int>(kojinCount, 0) + 1 : 1);
+    existGroupIdx.fill(0, groups ? std::max<int>(groupCount, 0) + 1 : 1);
+    kojinFill = 0;
+    groupFill = 0;
+    int16_t hits = 0;
+    if (VN_beginSRCH(hits) == 0 && hits > 0) {
+        for (int16_t i = 0; i < hits; ++i) {
+            if (VN_readSrchData(listBuffer) != 0)
+                continue;
+            const int16_t idx = listBuffer.idx;
+            if (idx > 16383) {
+                if (groups && groupFill < existGroupIdx.size())
+                    existGroupIdx[groupFill++] = idx;
+            } else if (kojin && kojinFill < existKojinIdx.size()) {
+                existKojinIdx[kojinFill++] = idx;
+            }
+        }
+    }
+    (void)VN_endSRCH();
+}
+
+void isTextDiffer(const char* text1, const char* text2, std::size_t width, int16_t& result)
+{
+    // Positions count from 1; 0 means the field holds no NUL.
+    const auto nulAt = [width](const char* t) -> std::size_t {
+        const void* nul = std::memchr(t, 0, width);
+        return nul ? std::size_t(static_cast<const char*>(nul) - t) + 1 : 0;
+    };
+    const std::size_t p1 = nulAt(text1);
+    const std::size_t p2 = nulAt(text2);
+    if (p1 != p2)
+        result = 1;
+    else if (p1 < 2)
+        result = 0;
+    else
+        result = std::memcmp(text1, text2, p1 - 1) == 0 ? 0 : 1;
+}
+
+void isNewKojin(const KojinRecord& rec, int16_t& result)
+{
+    for (int i = 0; i < existKojinFill && i < existKojinIdx.size(); ++i) {
+        KojinRecord existing;
+        if (VN_readKojin(existing, existKojinIdx[i]) != 0)
+            continue;
+        if (sameText(rec.name, existing.name) && sameText(rec.yomi, existing.yomi)
+            && sameText(rec.busho, existing.busho) && sameText(rec.faxNo, existing.faxNo)) {
+            result = 0;
+            return;
+        }
+    }
+    result = 1;
+}
+
+void isNewGroup(const GroupRecord& rec, int16_t& result)
+{
+    for (int i = 0; i < existGroupFill && i < existGroupIdx.size(); ++i) {
+        bool equal = false;
+        if (VN_openGroup(existGroupIdx[i]) == 0) {
+            GroupRecord existing;
+            if (VN_readGroupData(existing) == 0)
+                equal = sameText(rec.name, existing.name) && sameText(rec.yomi, existing.yomi);
+        }
+        (void)VN_closeGroup();
+        if (equal) {
+            result = 0;
+            return;
+        }
+    }
+    result = 1;
+}
+
+void readFileUPD()
+{
+    MainHost* host = mainHost();
+    QWidget* window = host ? host->hostWindow() : nullptr;
+
+    // 1.-2. The file and the confirmation.
+    FileDialogRequest request;
+    request.title = QStringLiteral("既存宛先表を開く");
+    request.filter = kFilter;
+    request.flags = fdFileMustExist | fdHideReadOnly;
+    const QString path = desktop().openFileDialog(request);
+    if (path.isEmpty())
+        return;
+    if (msgBox(QStringLiteral("データ読み込みを開始してもよろしいですか？"), vbExclamation + vbYesNo, getWindowTitle(1))
+        != vbYes)
+        return;
+
+    // 3. What the table holds before the merge.
+    (void)VN_initKojinFlag();
+    (void)VN_readDataCount(kojinCount, groupCount);
+    listRegisteredEntries(true, true, existKojinFill, existGroupFill);
+
+    // 4. The other file.
+    int16_t otherKojin = 0;
+    int16_t otherGroups = 0;
+    const int16_t handle = VN_seqOpen(path, otherKojin, otherGroups);
+    if (handle == -1) {
+        stopMessage(QStringLiteral("宛先表が読み込めません。"));
+    } else {
+        // 5. Progress over every record of the other file.
+        showProgressWindow(window);
+        progress(0, 100);
+        const int16_t total = int16_t(otherKojin + otherGroups);
+        int16_t pos = 0;
+        setHourglass(true);
+
+        // 6. Individuals. A record the reader cannot hand out is passed over: the buffer does
+        // not hold it.
+        if (kojinCount >= kMaxKojin && otherKojin > 0) {
+            stopMessage(kKojinFull);
+            pos = otherKojin;
+            progress(pos, total);
+        }
+        if (otherKojin >= 1 && otherKojin <= kMaxKojin && kojinCount < kMaxKojin) {
+            for (int16_t i = 1; i <= otherKojin; ++i) {
+                progress(++pos, total);
+                if (VN_seqReadKjn(handle, i, kojinRec) != 0)
+                    continue;
+                int16_t isNew = 0;
+                isNewKojin(kojinRec, isNew);
+                if (isNew == 0)
+                    continue;
+                kojinRec.okonomi = 0;
+                if (host)
+                    host->updateEditFile(1);
+                const int16_t r = VN_writeKojin(kojinRec, 0, -1);
+                if (r == 0) {
+                    if (host)
+                        host->flagFileUpdate(1);
+                } else if (r == kVnFull) {
+                    stopMessage(kKojinLimit);
+                    pos = otherKojin;
+                    progress(pos, total);
+                    break;
+                }
+            }
+        }
+
+        // 7. Groups.
+        if (groupCount >= kMaxGroup && otherGroups > 0) {
+            stopMessage(kGroupFull);
+            pos = int16_t(pos + otherGroups);
+            progress(pos, total);
+        }
+        if (otherGroups >= 1 && otherGroups <= kMaxGroup && groupCount < kMaxGroup) {
+            std::vector<int16_t> members(kSeqMemberBuffer, 0);
+            for (int16_t i = 1; i <= otherGroups; ++i) {
+                progress(++pos, total);
+                if (VN_seqReadGrp(handle, i, groupRec, members.data()) != 0)
+                    continue;
+                int16_t isNew = 0;
+                isNewGroup(groupRec, isNew);
+                if (isNew == 0)
+                    continue;
+                groupRec.okonomi = 0;
+                if (host)
+                    host->updateEditFile(1);
+                const int16_t r = VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data());
+                if (r == 0) {
+                    if (host)
+                        host->flagFileUpdate(1);
+                } else if (r == kVnFull) {
+                    stopMessage(kGroupLimit);
+                    pos = total;
+                    progress(pos, total);
+                    break;
+                }
+            }
+        }
+
+        // 8.
+        setHourglass(false);
+        unloadProgressWindow();
+        (void)VN_seqClose(handle);
+    }
+
+    // 9.
+    if (host)
+        host->dispTag(currentTagNo, 1);
+    existKojinIdx.fill(0, 1);
+    existGroupIdx.fill(0, 1);
+    existKojinFill = 0;
+    existGroupFill = 0;
+}

@@ -1,0 +1,27 @@
+// Merging another destination table file into the open table (the menu "データ読み込み" →
+// "ﾌｧｸｽ宛先表ﾌｧｲﾙ"): every individual, then every group of the other file is registered as a
+// new entry unless an equal destination was registered before the merge began. The table's
+// maxima stop a part with a message; the other part is still merged when it has room.
+#pragma once
+
+#include "store/records.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The menu entry: asks for the file and a confirmation, merges it, lists the tab again.
+void readFileUPD();
+
+// result := 1 when no individual registered before the merge has the name, reading,
+// department and fax number of `rec`, else 0.
+void isNewKojin(const KojinRecord& rec, int16_t& result);
+// result := 1 when no group registered before the merge has the name and reading of `rec`.
+void isNewGroup(const GroupRecord& rec, int16_t& result);
+// result := 0 when the two text fields of `width` bytes hold the same text (compared byte for
+// byte up to the terminating NUL; two empty fields are the same), else 1.
+void isTextDiffer(const char* text1, const char* text2, std::size_t width, int16_t& result);
+
+// Fills existKojinIdx (when `kojin`) and existGroupIdx (when `groups`) with the index numbers
+// registered now, from element 0, after VN_readDataCount has set kojinCount and groupCount;
+// the arrays left out hold a single 0. `kojinFill` and `groupFill` receive how many were put in.
+void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill);
