@@ -3,8 +3,8 @@
 // width and hiragana/katakana must agree ("ﾌｧｸｽ" does not find "ファクス", "abc" not "ABC").
 //
 // The text is compared in the form the destinations are stored in, Shift-JIS, so that a
-// character that an input method gives in another form than the one stored (〜 for ～) finds
-// what the entry windows stored for it. The fields are searched as bytes and only a field that
+// character typed into the search window finds what the entry windows stored from the same
+// keys, whatever form code page 932 gives it ("?" for a character it cannot hold). The fields are searched as bytes and only a field that
 // holds the text's bytes is decoded to confirm that they start and end on whole characters;
 // a text with a character that Shift-JIS can store in two ways (≒ as 81E0 or 8790) is compared
 // character by character in every field.
