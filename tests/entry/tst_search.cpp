@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(resultNames(w), QStringList{s("ABC Trading")});
     }
 
-    void textsCutToColumnsAndWidenedColumnSearchesAgain()
+    void textsCutToColumnsAndResizedColumnsSearchAgain()
     {
         const QString dept = s("Overseas Sales Division, Import and Export Dept 3");   // 50 bytes
         loadOffice([&] { addKojin({s("長い所属"), s("ながいしょぞく"), s("0120-000-000"), dept}); });
@@ -206,11 +206,15 @@ private slots:
         QCOMPARE(g->textMatrix(1, 3), dept.left(bytes));
         QCOMPARE(srchColBytes[3], bytes);
 
-        // Widening the department column by dragging its border searches again.
-        GridDriver(g).dragBorder(3, twipsToPixels((52 - bytes) * 93 + 200));
+        // Narrowing the fax number column by dragging its border gives the department the
+        // rest of the width, and the search runs again with the longer texts.
+        const int fax = g->colWidthTwips(2);
+        GridDriver(g).dragBorder(2, -twipsToPixels(1000));
         fx->settle();
-        QVERIFY(g->colWidthTwips(3) / 93 >= 50);
+        QVERIFY(g->colWidthTwips(2) < fax);
+        QVERIFY2(g->colWidthTwips(3) / 93 >= 50, qPrintable(QString::number(g->colWidthTwips(3))));
         QCOMPARE(g->textMatrix(1, 3), dept);
+        QCOMPARE(g->textMatrix(1, 2), s("0120-000-000").left(g->colWidthTwips(2) / 93));
         QCOMPARE(srchColBytes[3], g->colWidthTwips(3) / 93);
     }
 

@@ -77,11 +77,14 @@ inline void search(frmSrch* w, const QString& text)
 // enabled and closes the menu; false when the entry was disabled.
 inline bool runPopup(frmSrch* w, int row, int entry)
 {
-    GridDriver(results(w)).press(GridDriver(results(w)).cell(row, 1), Qt::RightButton);
+    GridDriver drv(results(w));
+    drv.press(drv.cell(row, 1), Qt::RightButton);
     QMenu* menu = popupMenu(w);
     const bool shown = menu && menu->isVisible();
     if (menu)
         menu->close();
+    // The button comes up again, so that the next press may go to another window.
+    drv.release(drv.cell(row, 1), Qt::RightButton);
     QAction* a = mnuS(w, entry);
     if (!shown || !a || !a->isEnabled())
         return false;
