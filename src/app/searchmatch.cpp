@@ -48,6 +48,29 @@ const std::vector<bool>& charsWithSecondEncoding()
     return table;
 }
 
+// The first place where `bytes` holds `key` (not empty), or nullptr. The fields are short and
+// most hold not even the key's first byte, so the first byte is looked for with memchr and
+// only its places compared.
+const char* findBytes(const char* bytes, std::size_t length, const QByteArray& key)
+{
+    const std::size_t n = std::size_t(key.size());
+    if (n > length)
+        return nullptr;
+    const char first = key.at(0);
+    const char* rest = key.constData() + 1;
+    const char* p = bytes;
+    const char* const last = bytes + (length - n);
+    while (p <= last) {
+        p = static_cast<const char*>(std::memchr(p, first, std::size_t(last - p) + 1));
+        if (!p)
+            return nullptr;
+        if (n == 1 || (p[1] == rest[0] && std::memcmp(p + 2, rest + 1, n - 2) == 0))
+            return p;
+        ++p;
+    }
+    return nullptr;
+}
+
 // A character whose bytes cannot stand for it alone: one with a second encoding, a control
 // character, or the replacement character that undecodable bytes give.
 bool bytesAmbiguous(QChar c)
@@ -75,17 +98,26 @@ bool SearchMatcher::inField(const char* field, std::size_t width) const
 {
     if (key_.isEmpty())
         return false;
+    if (bytesDecide_) {
+        // Every character of the text has one encoding, so a field that does not hold the
+        // text's bytes does not hold the text. The bytes are looked for in the whole field
+        // first, since most fields do not hold them; a place at or after the field's NUL does
+        // not count (the text holds no NUL, so a place before it lies wholly in the text).
+        const char* at = findBytes(field, width, key_);
+        if (!at)
+            return false;
+        const void* nul = std::memchr(field, 0, width);
+        if (!nul || at >= static_cast<const char*>(nul))
+            return false;
+        // Bytes found may still straddle two characters (the trail byte of one and the lead
+        // byte of the next): the decoded field decides.
+        const std::size_t length = std::size_t(static_cast<const char*>(nul) - field);
+        return fromSjis(field, length).contains(keyText_, Qt::CaseSensitive);
+    }
     const void* nul = std::memchr(field, 0, width);
     if (!nul)
         return false;
     const std::size_t length = std::size_t(static_cast<const char*>(nul) - field);
-    if (std::size_t(key_.size()) > length)
-        return false;
-    // Every character of the text has one encoding, so a field that does not hold the text's
-    // bytes does not hold the text. Bytes found may still straddle two characters (the trail
-    // byte of one and the lead byte of the next): the decoded field decides.
-    if (bytesDecide_ && !memmem(field, length, key_.constData(), std::size_t(key_.size())))
-        return false;
     return fromSjis(field, length).contains(keyText_, Qt::CaseSensitive);
 }
 
