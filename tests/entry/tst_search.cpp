@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 
 using namespace searchtest;
@@ -239,6 +240,15 @@ private slots:
         box->lineEdit()->setText(s("x") + forty);
         QCOMPARE(box->currentText(), s("x") + forty.left(39));
         QCOMPARE(desk->beeps, beeps + 2);
+
+        // An input method's commit stops where typing would.
+        box->lineEdit()->setText(forty.left(38));
+        box->lineEdit()->setCursorPosition(38);
+        QInputMethodEvent im;
+        im.setCommitString(s("いうえ"));
+        QApplication::sendEvent(box->lineEdit(), &im);
+        QCOMPARE(box->currentText(), forty.left(38) + s("いう"));
+        QCOMPARE(desk->beeps, beeps + 3);
 
         // Enter starts the search and types nothing.
         box->lineEdit()->setText(s("総務"));
