@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -56,15 +57,23 @@ int main(int argc, char** argv)
         auto* box = w->findChild<QComboBox*>(QStringLiteral("cboSearchKey"));
         box->setEditText(QStringLiteral("支店"));
         w->cmdSrch_Exec(0);
+        // Row 2 pressed with the mouse, as a hand does it.
         FlexGrid* grid = w->findChild<FlexGrid*>(QStringLiteral("grdSrch"));
-        grid->setSelection(2, 4, 2, 0);
-        grid->setHighlight(true);
-        w->setSrchMenu(mainState);
+        const QPoint at(grid->columnViewportPosition(1) + 10, grid->rowViewportPosition(1) + 4);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &e);
+        }
     });
     QTimer::singleShot(1200, [&] {
         w->grab().save(prefix + QStringLiteral("-results.png"));
-        auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuSRCH"));
-        menu->popup(w->mapToGlobal(QPoint(120, 160)));
+        // The right button on the selected row opens the popup menu.
+        FlexGrid* grid = w->findChild<FlexGrid*>(QStringLiteral("grdSrch"));
+        const QPoint at(grid->columnViewportPosition(1) + 10, grid->rowViewportPosition(1) + 4);
+        QMouseEvent e(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &e);
     });
     QTimer::singleShot(1800, [&] {
         auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuSRCH"));
