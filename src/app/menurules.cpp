@@ -231,3 +231,26 @@ SelectMenuEntries selectMenuRule(int sel, int rows, bool single)
     m.copy = single;
     return m;
 }
+
+SearchMenuEntries srchMenuRule(const EditMenuInput& in, const SearchMenuEntries& present)
+{
+    SearchMenuEntries m = present;
+    m.undo = true;
+    m.del = true;
+    const int s = in.selected;
+    if (in.code == 50)
+        m.undo = false;
+    if (in.code == 54 && s > 1)
+        m.selectAll = false;
+    if (s == 0) {
+        m.del = false;
+        m.addToGroup = false;
+    }
+    // Undo is offered after a select-all or a single deletion of the search window, and still
+    // after such a deletion when the main list was pressed since (state 9).
+    if (in.mainState != 55 && in.mainState != 54)
+        m.undo = false;
+    if (in.prevMainState == 55 && in.mainState == 9)
+        m.undo = true;
+    return m;
+}

@@ -64,3 +64,17 @@ struct SelectMenuEntries {
 };
 // sel: 0 no selection; rows: listCount; single: the selection is one row.
 SelectMenuEntries selectMenuRule(int sel, int rows, bool single);
+
+// The popup menu of the search window's result grid (setSrchMenu). やり直し and 削除 are
+// switched on and then off by the rules; すべてを選択 and グループメンバーへ登録 are switched on
+// elsewhere (a search with results, a press on a row, a selection) and here only off, so the
+// rule takes their present state. `selected` is the number of result rows selected.
+struct SearchMenuEntries {
+    bool undo = false;           // mnuS(0) やり直し(&U)
+    bool selectAll = false;      // mnuS(1) すべてを選択(&A)
+    bool addToGroup = false;     // mnuS(3) グループメンバーへ登録(&M)
+    bool del = false;            // mnuS(5) 削除(&D)
+
+    bool operator==(const SearchMenuEntries&) const = default;
+};
+SearchMenuEntries srchMenuRule(const EditMenuInput& in, const SearchMenuEntries& present);

@@ -4,6 +4,10 @@
 #include "entry/edithost.h"
 #include "entry/frmGroup.h"
 #include "entry/frmKojin.h"
+#include "entry/frmOko.h"
+#include "entry/frmSrch.h"
+#include "entry/searchhost.h"
+#include "ui/mainhost.h"
 
 frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo)
 {
@@ -19,6 +23,42 @@ frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo)
     grpLoadMode = loadMode;
     grpIdxNo = idxNo;
     auto* w = new frmGroup(&host, host.editParent());
+    w->show();
+    return w;
+}
+
+frmSrch* openSearchWindow(SearchHost& host)
+{
+    if (frmSrch* open = frmSrch::instance()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* w = new frmSrch(&host, host.searchParent());
+    w->show();
+    return w;
+}
+
+void refreshSearchResults()
+{
+    if (frmSrch* w = frmSrch::instance())
+        w->cmdSrch_Exec(0);
+}
+
+int16_t searchSelection()
+{
+    frmSrch* w = frmSrch::instance();
+    return w ? w->getSelectGridIndex() : int16_t(0);
+}
+
+frmOko* openOkonomiWindow(MainHost& host)
+{
+    if (frmOko* open = frmOko::instance()) {
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto* w = new frmOko(&host, host.hostWindow());
     w->show();
     return w;
 }
@@ -61,4 +101,8 @@ void closeEntryWindows()
         g->close();
     if (frmKojin* k = frmKojin::instance())
         k->close();
+    if (frmSrch* w = frmSrch::instance())
+        w->close();
+    if (frmOko* w = frmOko::instance())
+        w->close();
 }

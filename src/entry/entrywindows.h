@@ -4,9 +4,13 @@
 #include <cstdint>
 
 class EditHost;
+class MainHost;
 class QWidget;
+class SearchHost;
 class frmGroup;
 class frmKojin;
+class frmOko;
+class frmSrch;
 
 // Normal use: sets kjnLoadMode / kjnIdxNo and opens the individual window modeless over the
 // host's window (1 new entry, or a pasted copy of idxNo; 2 correction of idxNo). The window
@@ -23,5 +27,19 @@ int16_t execKojinForImport(QWidget* over);
 // The same for a group: groupRec with the imported member numbers in taiwaMembers.
 int16_t execGroupForImport(QWidget* over);
 
-// Closes the entry windows that are open (the main window is closing).
+// Shows the search window modeless over the host's window; an open one is brought to the
+// front instead, as there is one at a time. The window deletes itself when it closes.
+frmSrch* openSearchWindow(SearchHost& host);
+// Repeats the search of an open search window without messages (after every change of the
+// table); nothing when none is open.
+void refreshSearchResults();
+// The index numbers of the rows selected in the search window's results, into selIdxList, and
+// their count; 0 when none is selected or no search window is open.
+int16_t searchSelection();
+
+// Shows the favorites-name window modeless over the host's window (one at a time).
+frmOko* openOkonomiWindow(MainHost& host);
+
+// Closes the entry, search and favorites-name windows that are open (the main window is
+// closing).
 void closeEntryWindows();

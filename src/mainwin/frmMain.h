@@ -8,6 +8,7 @@
 #include "app/sortedlist.h"
 #include "app/taglisting.h"
 #include "entry/edithost.h"
+#include "entry/searchhost.h"
 #include "store/records.h"
 #include "ui/mainhost.h"
 
@@ -28,7 +29,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-class frmMain : public QMainWindow, public MainHost, public EditHost {
+class frmMain : public QMainWindow, public MainHost, public EditHost, public SearchHost {
     Q_OBJECT
 
 public:
@@ -83,11 +84,11 @@ public:
     void mnuR_Click(int index);
     void ssCmd_Click(int index);
     void mainUndo(int16_t mode);
-    void delMainGridIndex();
+    void delMainGridIndex() override;
     void updateEditFile(int16_t mode) override;
-    int16_t chkGridIDXwithGroup();
-    void kjnFormLoad(int16_t loadMode, int16_t idxNo);
-    void grpFormLoad(int16_t loadMode, int16_t idxNo);
+    int16_t chkGridIDXwithGroup() override;
+    void kjnFormLoad(int16_t loadMode, int16_t idxNo) override;
+    void grpFormLoad(int16_t loadMode, int16_t idxNo) override;
     void addGridToGroup();
     void copyMainGrid();
     void pasteMainGrid();
@@ -106,6 +107,11 @@ public:
     void editStateChanged(int16_t state) override { ClipMenu(state); }
     void pasteAvailable() override;
     void entryWindowClosed(int windowNo) override;
+
+    // ---- What the search window asks of the main window (SearchHost) ----
+    QWidget* searchParent() override { return this; }
+    int16_t chkKojinWindow(int winNo, int msgNo) override;
+    int16_t chkGroupWindow(int winNo, int msgNo) override;
 
     // ---- Commands of the exchange and settings units (frmMain_commands.cpp) ----
     // ReadFile(index): 0 another table file, 1 CSV file, 2 speed-dial files, 4..13 user formats.
@@ -182,10 +188,6 @@ private:
     // files
     int selectSaveFile();
     void setCaptionForTable();
-
-    // edit
-    int16_t chkKojinWindow(int winNo, int msgNo);
-    int16_t chkGroupWindow(int winNo, int msgNo);
 
     // ---- controls ----
     QWidget* central = nullptr;

@@ -3,6 +3,7 @@
 // forwards; the work lives in those units, which reach back through MainHost.
 #include "frmMain.h"
 
+#include "entry/entrywindows.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
 #include "exchange/filerepair.h"
@@ -60,6 +61,7 @@ void frmMain::usrSet_Click(int index)
 void frmMain::mnuEXE_Click(int index)
 {
     switch (index) {
+    case 0: openSearchWindow(*this); break;
     case 1: mnuEXEr_Click(); break;
     case 2: showLogFileCommand(); break;
     default:

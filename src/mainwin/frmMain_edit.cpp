@@ -94,8 +94,8 @@ int16_t frmMain::chkGroupWindow(int winNo, int msgNo)
 
 void frmMain::refreshSearchWindow()
 {
-    // The search window repeats its search here once it is open (openWindowFlags(2)); no
-    // other window shows search results.
+    if (openWindowFlags[2] == 1)
+        refreshSearchResults();
 }
 
 // ---- opening the entry windows -------------------------------------------------------------------
@@ -197,7 +197,8 @@ void frmMain::mnuE_Click(int index)
     case 7:
         editCommand = 15;
         delMainGridIndex();
-        if (mainState == 15 || mainState == 45)
+        // Also after several deleted entries (111), which the results must not show either.
+        if (mainState == 15 || mainState == 45 || mainState == 111)
             refreshSearchWindow();
         break;
     default:
@@ -242,6 +243,9 @@ void frmMain::mnuR_Click(int index)
         break;
     case 6:
         addGridToGroup();
+        break;
+    case 8:
+        openOkonomiWindow(*this);
         break;
     default:
         break;
@@ -436,12 +440,14 @@ void frmMain::copyMainGrid()
 
 void frmMain::delMainGridIndex()
 {
-    int16_t n = getGridSelection();
-    if (n == 0 && mainState != 40 && mainState != 10) {
+    // The search window deletes the results selected there.
+    const bool fromSearch = editCommand == 55;
+    int16_t n = fromSearch ? searchSelection() : getGridSelection();
+    if (n == 0 && (fromSearch ? mainState != 50 : (mainState != 40 && mainState != 10))) {
         stopMessage(QStringLiteral("削除データが選択されていません。"));
         return;
     }
-    if (n > 1 && editCommand == 15
+    if (n > 1 && (editCommand == 15 || editCommand == 55)
         && msgBox(QStringLiteral("複数の宛先情報を削除すると\r\n元に戻すことができません。\r\n削除しますか"),
                   vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
         return;

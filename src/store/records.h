@@ -189,6 +189,8 @@ static_assert(offsetof(DefaultInfo, padding) == 439);
 static_assert(sizeof(WinInfo) == 10);
 static_assert(sizeof(KeyWordInfo) == 822);
 static_assert(offsetof(KeyWordInfo, keywords) == 2);
+static_assert(sizeof(KeyWordInfo::keywords[0]) == 82);
+static_assert(offsetof(KeyWordInfo, keywords) + 9 * sizeof(KeyWordInfo::keywords[0]) == 740);   // keyword 10
 static_assert(sizeof(ReadInfo) == 72);
 static_assert(offsetof(ReadInfo, itemCount) == 42);
 static_assert(offsetof(ReadInfo, items) == 44);

@@ -5,6 +5,7 @@
 
 #include "desttable.h"
 #include "opentable.h"
+#include "storefaults.h"
 #include "tablefile.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -25,6 +27,7 @@ struct ListCursor {
     int16_t tag = 0;
     std::vector<int16_t> items;
     std::size_t next = 0;
+    std::size_t failingRead = 0;   // a read that a test made fail (from 1), 0 none
 };
 
 struct GroupCursor {
@@ -97,12 +100,16 @@ void noteSeqAssignment(OpenTable& open, bool added, bool group, int16_t assigned
     if (added && handle != 0 && isGroupIdx(source) == group)
         open.seqAssigned[{handle, source}] = assigned;
 }
+// The search read that tests make fail (storefaults.h); 0 none.
+int failingSearchRead = 0;
 
 int16_t readNext(ListCursor& cursor, IndexList& entry)
 {
     if (!cursor.open || cursor.next >= cursor.items.size())
         return kVnNoMoreData;
     const int16_t idx = cursor.items[cursor.next++];
+    if (cursor.failingRead == cursor.next)
+        return kVnCannotRead;
     // An entry deleted after the cursor was opened is reported as not found; the next read
     // goes on with the following one.
     return current()->table.fillIndexList(idx, entry) ? kVnOk : kVnNotFound;
@@ -462,7 +469,8 @@ int16_t VN_beginSRCH(int16_t& count)
         count = 0;
         return kVnNoTable;
     }
-    open->searchCursor = ListCursor{true, 0, open->table.allEntries(), 0};
+    open->searchCursor = ListCursor{true, 0, open->table.allEntries(), 0,
+                                    std::size_t(std::max(0, failingSearchRead))};
     count = int16_t(open->searchCursor.items.size());
     return kVnOk;
 }
@@ -480,6 +488,11 @@ int16_t VN_endSRCH()
     if (auto& open = current())
         open->searchCursor = {};
     return kVnOk;
+}
+
+void storefaults::failSearchRead(int n)
+{
+    failingSearchRead = n;
 }
 
 // ---- Favorites names -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "ui/desktop.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,6 +58,18 @@ FieldRules* FieldRules::install(QLineEdit* edit, int width, Limit limit, bool tr
     return rules;
 }
 
+FieldRules* FieldRules::install(QComboBox* box, int width, Limit limit)
+{
+    auto* rules = new FieldRules(box, width, limit);
+    rules->edit_ = box->lineEdit();
+    box->installEventFilter(rules);
+    if (rules->edit_) {
+        rules->edit_->installEventFilter(rules);
+        QObject::connect(rules->edit_, &QLineEdit::textChanged, rules, &FieldRules::trim);
+    }
+    return rules;
+}
+
 void FieldRules::installEnterMovesOn(QWidget* control)
 {
     auto* rules = new FieldRules(control, 0, Limit::None);
@@ -100,7 +113,7 @@ QString FieldRules::acceptedPrefix(QString text, int caret, const QString& typed
 
 bool FieldRules::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != target_)
+    if (watched != target_ && (!edit_ || watched != edit_))
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QWidget;
@@ -36,6 +37,9 @@ public:
 
     // Installs the rules on a line edit; the object is owned by the edit.
     static FieldRules* install(QLineEdit* edit, int width, Limit limit, bool trimOnChange = true);
+    // The same rules on the text of an editable combo box: the keys and input-method commits
+    // reach the box or its line edit, whichever has them first.
+    static FieldRules* install(QComboBox* box, int width, Limit limit);
     // Enter moves to the next control in a combo box, check box or any other control.
     static void installEnterMovesOn(QWidget* control);
 

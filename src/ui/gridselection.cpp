@@ -297,8 +297,10 @@ bool GridSelection::fitAfterBorderDrag()
     int before = 0;
     for (int c = 0; c < fill; ++c)
         before += columnTwips(c);
-    if (width > before && columnTwips(fill) != width - before) {
-        setColumnTwips(fill, width - before);
+    const int rest = width - before;
+    const bool fits = options_.fillOnlyWidens ? columnTwips(fill) >= rest : columnTwips(fill) == rest;
+    if (rest > 0 && !fits) {
+        setColumnTwips(fill, rest);
         fitFillColumn();
     }
     bool changed = false;

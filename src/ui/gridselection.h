@@ -43,6 +43,9 @@ public:
         BelowLastRow belowLastRow = BelowLastRow::Nothing;
         bool secondClickClears = false;       // a click on the row selected alone deselects it
         bool keepsFirstColumnInView = false;  // drags and releases scroll back to the first column
+        // After a border drag the fill column only widens to the rest of the grid's width; a
+        // fill column dragged wider than that keeps its width (search results).
+        bool fillOnlyWidens = false;
     };
 
     GridSelection(FlexGrid* grid, const Options& options);

@@ -1,6 +1,7 @@
 // The enabling rules of the edit menus as pure functions: the main window's Edit menu
-// (ClipMenu), the member grid's popup menu with its delete button (setGrpMenu) and the
-// entries that follow the list's selection (setSelectMenu). No window is involved.
+// (ClipMenu), the member grid's popup menu with its delete button (setGrpMenu), the entries
+// that follow the list's selection (setSelectMenu) and the search window's popup menu
+// (setSrchMenu). No window is involved.
 #include "app/menurules.h"
 
 #include <QTest>
@@ -164,6 +165,49 @@ private slots:
         QFETCH(bool, single);
         QFETCH(SelectMenuEntries, enabled);
         QCOMPARE(selectMenuRule(sel, rows, single), enabled);
+    }
+
+    // The search window's popup menu (setSrchMenu): the entries before and after as four
+    // letters, undo, select all, member registration, delete (1 on, 0 off).
+    void srchMenu_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("prev");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        auto s = [](const char* t) { return QString::fromLatin1(t); };
+        QTest::newRow("press on a row after a search") << 9 << 9 << 9 << 1 << s("0110") << s("0111");
+        QTest::newRow("press on the header, nothing selected") << 9 << 9 << 9 << 0 << s("0111") << s("0100");
+        QTest::newRow("all selected") << 54 << 54 << 9 << 5 << s("0110") << s("1011");
+        QTest::newRow("all of one result selected") << 54 << 54 << 9 << 1 << s("0110") << s("1111");
+        QTest::newRow("undone") << 50 << 50 << 54 << 0 << s("1111") << s("0100");
+        QTest::newRow("one result deleted") << 55 << 55 << 9 << 0 << s("0110") << s("1100");
+        QTest::newRow("deleted, then a row pressed") << 55 << 55 << 9 << 1 << s("1110") << s("1111");
+        QTest::newRow("deleted, then the main list pressed") << 9 << 9 << 55 << 0 << s("0100") << s("1100");
+        QTest::newRow("several deleted") << 151 << 151 << 9 << 0 << s("0110") << s("0100");
+        QTest::newRow("members registered") << 56 << 56 << 54 << 3 << s("1111") << s("0111");
+        QTest::newRow("the group window took over") << 29 << 29 << 56 << 2 << s("0010") << s("0011");
+        QTest::newRow("select all off stays off") << 9 << 9 << 9 << 2 << s("0000") << s("0001");
+    }
+    void srchMenu()
+    {
+        QFETCH(int, code);
+        QFETCH(int, state);
+        QFETCH(int, prev);
+        QFETCH(int, selected);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        auto on = [](const QString& t, int i) { return t.at(i) == QLatin1Char('1'); };
+        const SearchMenuEntries present{.undo = on(before, 0), .selectAll = on(before, 1),
+                                        .addToGroup = on(before, 2), .del = on(before, 3)};
+        const EditMenuInput in{.code = int16_t(code), .mainState = int16_t(state),
+                               .prevMainState = int16_t(prev), .selected = selected};
+        const SearchMenuEntries m = srchMenuRule(in, present);
+        const QString actual = QString::number(m.undo) + QString::number(m.selectAll)
+            + QString::number(m.addToGroup) + QString::number(m.del);
+        QCOMPARE(actual, after);
     }
 
     void stateKinds_data()
