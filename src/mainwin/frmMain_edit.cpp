@@ -575,9 +575,9 @@ void frmMain::mainUndo(int16_t)
 {
     const int k = std::max(0, int(selIdxList.size()) - 1);
     int16_t newState = -1;
+    // Back to the tab of the edit: shown in the strip and listed, as a click on it would.
     auto showEditTab = [this] {
-        currentTagNo = editTagNo;
-        SSTab1->setCurrentTab(currentTagNo);
+        showTab(editTagNo);
         SSTab1->setFocus();
     };
 
@@ -591,7 +591,6 @@ void frmMain::mainUndo(int16_t)
                 (void)VN_undoKojin(idx);
         }
         clipInfo.clipMode = 3;
-        dispTag(currentTagNo, 1);
         updateEditFile(1);
         showEditTab();
         clipInfo.clipMode = 0;
@@ -600,7 +599,6 @@ void frmMain::mainUndo(int16_t)
         clipInfo.clipMode = 3;
         for (int n = 1; n <= k; ++n)
             setFavorites(getMarkedIdx(2, n), okoSaved);
-        dispTag(currentTagNo, 1);
         showEditTab();
         pasteMainGrid();
         clipInfo.clipMode = 0;

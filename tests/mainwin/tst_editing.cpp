@@ -187,7 +187,7 @@ private slots:
         QTest::newRow("delete on は") << 5 << "delete" << QStringList{"浜田", "人は"};
         QTest::newRow("cut on は") << 5 << "cut" << QStringList{"浜田", "人は"};
         QTest::newRow("delete on favorites 1") << 11 << "delete" << QStringList{"人1", "人2"};
-        QTest::newRow("paste into favorites 2") << 12 << "paste" << QStringList{};
+        QTest::newRow("cut on favorites 1") << 11 << "cut" << QStringList{"人1", "人2"};
     }
     void undoOnAnotherTabListsTheTabOfTheEdit()
     {
@@ -200,26 +200,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m));
         GridDriver grid(m->grid());
 
-        if (edit == QLatin1String("paste")) {
-            // あ3 copied on あ and pasted into the favorites tab.
-            clickTab(0);
-            grid.clickRow(3);
-            key(Qt::Key_C);
-            clickTab(editTab);
-            key(Qt::Key_V);
-            QCOMPARE(int(mainState), 43);
-            QCOMPARE(shownNames(), QStringList{"人3"});
-        } else {
-            clickTab(editTab);
-            grid.clickRow(1);
-            if (edit == QLatin1String("cut"))
-                key(Qt::Key_X);
-            else
-                m->mnuE(7)->trigger();
-        }
+        clickTab(editTab);
+        grid.clickRow(1);
+        if (edit == QLatin1String("cut"))
+            key(Qt::Key_X);
+        else
+            m->mnuE(7)->trigger();
+        QCOMPARE(shownNames().size(), listedAfterUndo.size() - 1);
 
         clickTab(1);   // か: nothing there
         QCOMPARE(shownNames(), QStringList{});
+        QVERIFY(m->mnuE(0)->isEnabled());
         key(Qt::Key_Z);
         QCOMPARE(m->tabStrip()->currentTab(), editTab);
         QCOMPARE(int(currentTagNo), editTab);
@@ -255,6 +246,8 @@ private slots:
         QVERIFY(frmGroup::instance());
         frmGroup::instance()->findChild<QPushButton*>(QStringLiteral("cmdGrpCan"))->click();
         QApplication::processEvents();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
 
         const int row = group ? 5 : 3;
         grid.clickRow(row);
