@@ -3,6 +3,7 @@
 // frmGroup_members.cpp, the member grid's edit commands in frmGroup_edit.cpp.
 #include "entry/frmGroup.h"
 
+#include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
 #include "app/sortedlist.h"
@@ -303,9 +304,16 @@ void frmGroup::loadMembers()
         grpIdxNo = 0;
         grpLoadMode = 3;
     }
-    // A group that cannot be read opens without members.
-    if (grpIdxNo != 0)
-        (void)members.loadStored(grpIdxNo, groupRec);
+    // A pasted group that was cut is no longer in the table: it comes from the cut's copy. A
+    // group that cannot be read opens empty, without members, and shows nothing of the group
+    // that the working record held before.
+    if (grpIdxNo != 0) {
+        QVector<int16_t> cutMembers;
+        if (grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers))
+            members.loadSelection(cutMembers);
+        else if (!members.loadStored(grpIdxNo, groupRec))
+            clearGroupRec(groupRec);
+    }
     if (grpFromSel > 0) {
         members.loadSelection(selIdxList);
         grpFromSel = 0;

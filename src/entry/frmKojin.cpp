@@ -1,5 +1,6 @@
 #include "entry/frmKojin.h"
 
+#include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
@@ -71,8 +72,14 @@ frmKojin::frmKojin(EditHost* host, QWidget* parent)
     initKojinButtons();
 
     if (normalMode) {
-        if (kjnIdxNo > 0 && VN_readKojin(kojinRec, kjnIdxNo) != 0)
+        // A pasted entry that was cut is no longer in the table: it comes from the cut's copy.
+        // An entry that cannot be read shows nothing of the destination that the working
+        // record held before.
+        if (kjnIdxNo > 0 && !(kjnLoadMode == 1 && cutKojin(kjnIdxNo, kojinRec))
+            && VN_readKojin(kojinRec, kjnIdxNo) != 0) {
             showErrMsg(4, QStringLiteral("個人データ読み出しエラー"));
+            clearKojinRec(kojinRec);
+        }
         dispKojin();
     } else {
         cmdKjnOK->setText(QStringLiteral("登録する"));

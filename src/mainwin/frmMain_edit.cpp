@@ -2,6 +2,7 @@
 // last edit command and the opening of the entry windows.
 #include "mainwin/frmMain.h"
 
+#include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
 #include "app/textrules.h"
@@ -473,6 +474,11 @@ void frmMain::delMainGridIndex()
             markList[markIndexOf(idx)] = isGroupIdx(idx) ? 60 : 50;
             markKind = isGroupIdx(idx) ? 1 : 0;
         }
+        // A cut entry is deleted now; the paste that moves it fills its window from this copy.
+        if (editCommand == 11 && n == 1)
+            keepCutEntry(selIdxList[0]);
+        else
+            forgetCutEntry();
         updateEditFile(1);
         dispTag(currentTagNo, 1);
         if (n < 2) {

@@ -7,6 +7,7 @@
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
+#include "typing.h"
 #include "ui/flexgrid.h"
 
 #include <QAction>
@@ -268,7 +269,7 @@ private slots:
             QCOMPARE(text(1), QStringLiteral("人3"));
             QCOMPARE(text(2), QString());
             QCOMPARE(text(4), QStringLiteral("03"));
-            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3"));
             w->findChild<QPushButton*>(QStringLiteral("cmdKjnOK"))->click();
         } else {
             frmGroup* w = frmGroup::instance();
@@ -278,7 +279,7 @@ private slots:
             QCOMPARE(w->shownMembers(), (QVector<int16_t>{people[0], people[1]}));
             QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkGrpOKO"))->isChecked());
             QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("cboGrpOKO"))->currentIndex(), 2);
-            QTest::keyClicks(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎ"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎ"));
             w->findChild<QPushButton*>(QStringLiteral("cmdGrpOK"))->click();
         }
         QApplication::processEvents();
