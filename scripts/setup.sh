@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   libcups2 libxkbcommon-x11-0
   poppler-utils
+  qt6-translations-l10n x11-utils
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #include "app/Main.h"
 
 #include "app/startup.h"
+#include "ui/appsetup.h"
 #include "ui/desktop.h"
-#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,13 +61,9 @@ int Main(int argc, char** argv, int (*program)())
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("karumio"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ｶﾙﾐｵ"));
-    QApplication::setApplicationVersion(QStringLiteral("3.04"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("karumio"));
+    setUpApplication();
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && batch)
         RealDesktop::setMessagesToStderr(true);
-    installJapaneseFonts();
 
     // A second running copy ends silently; the lock of a copy that died does not count.
     QLockFile lock(lockFilePath());

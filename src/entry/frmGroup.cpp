@@ -169,7 +169,9 @@ void frmGroup::createControls()
     grdGrp->setFont(font());
     const int rowPx = grdGrp->fontMetrics().height() + 6;
     grdGrp->setRowHeightPx(rowPx);
-    grdGrp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The scroll bar shows only when the members pass the rows; its room stays kept at the right.
+    grdGrp->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grdGrp->setScrollBarRoomKept(true);
     grdGrp->setAutoScroll(false);
     grdGrp->setContextMenuPolicy(Qt::PreventContextMenu);
     lblMember->setBuddy(grdGrp);
@@ -187,6 +189,14 @@ void frmGroup::createControls()
     rules.fillColumn = 2;
     rules.belowLastRow = GridSelection::BelowLastRow::Nothing;
     selection = new GridSelection(grdGrp, rules);
+    // After a border drag column 2 takes what the others leave of the columns' own width, not
+    // the room kept for the scroll bar.
+    {
+        int columnsTwips = 0;
+        for (int w : kColWidths)
+            columnsTwips += w;
+        selection->setLayoutWidthTwips(columnsTwips);
+    }
     connect(selection, &GridSelection::pressed, this, &frmGroup::onGridPressed);
     connect(selection, &GridSelection::selectionChanged, this, &frmGroup::setGrpSelection);
     connect(selection, &GridSelection::popupRequested, this, [this](const QPoint& at) { mnuGRP->popup(at); });

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 frmKojin* current = nullptr;
@@ -189,7 +191,13 @@ void frmKojin::createControls()
     cmdPBOX->setObjectName(QStringLiteral("cmdPBOX"));
     cmdDoho = new QPushButton(QStringLiteral("中継同報"), this);
     cmdDoho->setObjectName(QStringLiteral("cmdDoho"));
-    cmdDoho->setMinimumWidth(cmdPBOX->sizeHint().width());
+    // Both as wide as the longer caption with a margin of one character height at each side,
+    // so that the text keeps clear of the border at every scale.
+    const QFontMetrics metrics = cmdPBOX->fontMetrics();
+    const int optionWidth = std::max(cmdPBOX->sizeHint().width(),
+                                     metrics.horizontalAdvance(cmdPBOX->text()) + 2 * metrics.height());
+    cmdPBOX->setMinimumWidth(optionWidth);
+    cmdDoho->setMinimumWidth(optionWidth);
     auto* options = new QHBoxLayout;
     options->addWidget(cmdPBOX);
     options->addWidget(cmdDoho);
