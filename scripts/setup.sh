@@ -12,6 +12,7 @@ packages=(
   libcups2 libxkbcommon-x11-0
   poppler-utils
   clang libclang-rt-14-dev llvm   # sanitizer build of the tests, fuzzing (fuzz/README.md)
+  qt6-translations-l10n x11-utils
 )
 
 missing=()

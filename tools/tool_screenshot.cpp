@@ -2,6 +2,8 @@
 //   tool_screenshot out.png [tab]
 //   tool_screenshot out.png about      (the About box instead)
 //   tool_screenshot out.png narrow     (after the first item column's border was dragged left)
+//   tool_screenshot out.png closed     (no table open: the table menus disabled)
+//   tool_screenshot out.png open       (the dialog of "開く", in the folder of the table)
 // Run it under xvfb-run to see the window as a desktop shows it. Settings and the table live
 // in a temporary folder.
 #include "app/globals.h"
@@ -10,7 +12,7 @@
 #include "sampletable.h"
 #include "store/vn.h"
 #include "ui/flexgrid.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +27,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("main.png");
     const int tab = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
 
@@ -53,7 +55,21 @@ int main(int argc, char** argv)
         main.findChild<QAction*>(QStringLiteral("mnuH(2)"))->trigger();
         return 0;
     }
-    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QLatin1String("narrow")) {
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == QLatin1String("closed"))
+        main.setTableMenu(0);
+    if (mode == QLatin1String("open")) {
+        main.show();
+        QTimer::singleShot(800, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialog->grab().save(out);
+                dialog->close();
+            }
+        });
+        main.openFILE();
+        return 0;
+    }
+    if (mode == QLatin1String("narrow")) {
         // The border at the right of column 1 is pressed on the header, dragged 80 pixels to
         // the left and let go, as a hand does it.
         QTimer::singleShot(500, [&] {

@@ -11,7 +11,7 @@
 #include "mainwin/frmMain.h"
 #include "store/cp932.h"
 #include "store/vn.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
 
     resetGlobals();

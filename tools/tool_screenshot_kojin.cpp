@@ -1,7 +1,8 @@
 // Shows the individual entry window correcting an entry of the sample table and saves a
-// picture of it:  tool_screenshot_kojin out.png [pbox|doho]
-// With pbox or doho the confidential box or the relay broadcast dialog is shown over it and
-// pictured instead.
+// picture of it:  tool_screenshot_kojin out.png [pbox|doho|context]
+// With pbox or doho the confidential box (with a box number and password typed) or the relay
+// broadcast dialog is shown over it and pictured instead; with context the right-click menu of
+// the name box.
 #include "app/globals.h"
 #include "entry/frmDoho.h"
 #include "entry/frmKojin.h"
@@ -9,9 +10,11 @@
 #include "mainwin/frmMain.h"
 #include "sampletable.h"
 #include "store/vn.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,7 +24,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kojin.png");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));
@@ -43,6 +46,17 @@ int main(int argc, char** argv)
             k->findChild<QPushButton*>(button)->click();
             shown = dialog == QLatin1String("pbox") ? static_cast<QWidget*>(frmPbox::instance())
                                                     : static_cast<QWidget*>(frmDoho::instance());
+            if (dialog == QLatin1String("pbox") && shown) {
+                shown->findChild<QLineEdit*>(QStringLiteral("txtPbox(1)"))->setText(QStringLiteral("5"));
+                shown->findChild<QLineEdit*>(QStringLiteral("txtPbox(2)"))->setText(QStringLiteral("1234"));
+            }
+        }
+        if (k && dialog == QLatin1String("context")) {
+            QLineEdit* name = k->findChild<QLineEdit*>(QStringLiteral("txtKjn(1)"));
+            QMenu* menu = name->createStandardContextMenu();
+            menu->popup(name->mapToGlobal(QPoint(10, 10)));
+            QApplication::processEvents();
+            shown = menu;
         }
         if (shown)
             shown->grab().save(out);

@@ -11,7 +11,7 @@
 #include "settings/frmPrintSort.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("pdf");
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("print.pdf");
 

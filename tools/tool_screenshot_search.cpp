@@ -12,7 +12,7 @@
 #include "sampletable.h"
 #include "store/vn.h"
 #include "ui/flexgrid.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("search");
 
     const QString table = dir.filePath(QStringLiteral("office.mrv"));

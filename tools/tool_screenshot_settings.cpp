@@ -11,7 +11,7 @@
 #include "settings/readformats.h"
 #include "store/cp932.h"
 #include "store/vn.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("dispitem");
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : which + QStringLiteral(".png");
 

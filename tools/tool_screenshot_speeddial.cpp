@@ -11,7 +11,7 @@
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
-#include "ui/fonts.h"
+#include "ui/appsetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
     QApplication app(argc, argv);
-    installJapaneseFonts();
+    setUpApplication();
     const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("speeddial");
     const QString fixtures = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("tests/fixtures/speeddial"))
         + QLatin1Char('/');

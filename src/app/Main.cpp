@@ -2,8 +2,8 @@
 
 #include "app/startup.h"
 #include "store/atomicwrite.h"
+#include "ui/appsetup.h"
 #include "ui/desktop.h"
-#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,13 +65,9 @@ int Main(int argc, char** argv, int (*program)())
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("karumio"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ｶﾙﾐｵ"));
-    QApplication::setApplicationVersion(QStringLiteral("3.04"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("karumio"));
+    setUpApplication();
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && batch)
         RealDesktop::setMessagesToStderr(true);
-    installJapaneseFonts();
 
     // A second running copy ends silently; the lock of a copy that died does not count. A lock
     // that cannot be written at all (a full disk, no rights on the folder) says nothing about

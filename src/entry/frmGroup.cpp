@@ -3,6 +3,7 @@
 // frmGroup_members.cpp, the member grid's edit commands in frmGroup_edit.cpp.
 #include "entry/frmGroup.h"
 
+#include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
 #include "app/sortedlist.h"
@@ -168,7 +169,9 @@ void frmGroup::createControls()
     grdGrp->setFont(font());
     const int rowPx = grdGrp->fontMetrics().height() + 6;
     grdGrp->setRowHeightPx(rowPx);
-    grdGrp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The scroll bar shows only when the members pass the rows; its room stays kept at the right.
+    grdGrp->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grdGrp->setScrollBarRoomKept(true);
     grdGrp->setAutoScroll(false);
     grdGrp->setContextMenuPolicy(Qt::PreventContextMenu);
     lblMember->setBuddy(grdGrp);
@@ -186,6 +189,14 @@ void frmGroup::createControls()
     rules.fillColumn = 2;
     rules.belowLastRow = GridSelection::BelowLastRow::Nothing;
     selection = new GridSelection(grdGrp, rules);
+    // After a border drag column 2 takes what the others leave of the columns' own width, not
+    // the room kept for the scroll bar.
+    {
+        int columnsTwips = 0;
+        for (int w : kColWidths)
+            columnsTwips += w;
+        selection->setLayoutWidthTwips(columnsTwips);
+    }
     connect(selection, &GridSelection::pressed, this, &frmGroup::onGridPressed);
     connect(selection, &GridSelection::selectionChanged, this, &frmGroup::setGrpSelection);
     connect(selection, &GridSelection::popupRequested, this, [this](const QPoint& at) { mnuGRP->popup(at); });
@@ -303,9 +314,16 @@ void frmGroup::loadMembers()
         grpIdxNo = 0;
         grpLoadMode = 3;
     }
-    // A group that cannot be read opens without members.
-    if (grpIdxNo != 0)
-        (void)members.loadStored(grpIdxNo, groupRec);
+    // A pasted group that was cut is no longer in the table: it comes from the cut's copy. A
+    // group that cannot be read opens empty, without members, and shows nothing of the group
+    // that the working record held before.
+    if (grpIdxNo != 0) {
+        QVector<int16_t> cutMembers;
+        if (grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers))
+            members.loadSelection(cutMembers);
+        else if (!members.loadStored(grpIdxNo, groupRec))
+            clearGroupRec(groupRec);
+    }
     if (grpFromSel > 0) {
         members.loadSelection(selIdxList);
         grpFromSel = 0;

@@ -1,5 +1,6 @@
 #include "entry/frmKojin.h"
 
+#include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,8 +74,14 @@ frmKojin::frmKojin(EditHost* host, QWidget* parent)
     initKojinButtons();
 
     if (normalMode) {
-        if (kjnIdxNo > 0 && VN_readKojin(kojinRec, kjnIdxNo) != 0)
+        // A pasted entry that was cut is no longer in the table: it comes from the cut's copy.
+        // An entry that cannot be read shows nothing of the destination that the working
+        // record held before.
+        if (kjnIdxNo > 0 && !(kjnLoadMode == 1 && cutKojin(kjnIdxNo, kojinRec))
+            && VN_readKojin(kojinRec, kjnIdxNo) != 0) {
             showErrMsg(4, QStringLiteral("個人データ読み出しエラー"));
+            clearKojinRec(kojinRec);
+        }
         dispKojin();
     } else {
         cmdKjnOK->setText(QStringLiteral("登録する"));
@@ -182,7 +191,13 @@ void frmKojin::createControls()
     cmdPBOX->setObjectName(QStringLiteral("cmdPBOX"));
     cmdDoho = new QPushButton(QStringLiteral("中継同報"), this);
     cmdDoho->setObjectName(QStringLiteral("cmdDoho"));
-    cmdDoho->setMinimumWidth(cmdPBOX->sizeHint().width());
+    // Both as wide as the longer caption with a margin of one character height at each side,
+    // so that the text keeps clear of the border at every scale.
+    const QFontMetrics metrics = cmdPBOX->fontMetrics();
+    const int optionWidth = std::max(cmdPBOX->sizeHint().width(),
+                                     metrics.horizontalAdvance(cmdPBOX->text()) + 2 * metrics.height());
+    cmdPBOX->setMinimumWidth(optionWidth);
+    cmdDoho->setMinimumWidth(optionWidth);
     auto* options = new QHBoxLayout;
     options->addWidget(cmdPBOX);
     options->addWidget(cmdDoho);

@@ -2,6 +2,7 @@
 // last edit command and the opening of the entry windows.
 #include "mainwin/frmMain.h"
 
+#include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
 #include "app/textrules.h"
@@ -479,6 +480,11 @@ void frmMain::delMainGridIndex()
             markList[markIndexOf(idx)] = isGroupIdx(idx) ? 60 : 50;
             markKind = isGroupIdx(idx) ? 1 : 0;
         }
+        // A cut entry is deleted now; the paste that moves it fills its window from this copy.
+        if (editCommand == 11 && n == 1)
+            keepCutEntry(selIdxList[0]);
+        else
+            forgetCutEntry();
         updateEditFile(1);
         dispTag(currentTagNo, 1);
         if (n < 2) {
@@ -581,9 +587,9 @@ void frmMain::mainUndo(int16_t)
 {
     const int k = std::max(0, int(selIdxList.size()) - 1);
     int16_t newState = -1;
+    // Back to the tab of the edit: shown in the strip and listed, as a click on it would.
     auto showEditTab = [this] {
-        currentTagNo = editTagNo;
-        SSTab1->setCurrentTab(currentTagNo);
+        showTab(editTagNo);
         SSTab1->setFocus();
     };
 
@@ -597,7 +603,6 @@ void frmMain::mainUndo(int16_t)
                 (void)VN_undoKojin(idx);
         }
         clipInfo.clipMode = 3;
-        dispTag(currentTagNo, 1);
         updateEditFile(1);
         showEditTab();
         clipInfo.clipMode = 0;
@@ -606,7 +611,6 @@ void frmMain::mainUndo(int16_t)
         clipInfo.clipMode = 3;
         for (int n = 1; n <= k; ++n)
             setFavorites(getMarkedIdx(2, n), okoSaved);
-        dispTag(currentTagNo, 1);
         showEditTab();
         pasteMainGrid();
         clipInfo.clipMode = 0;

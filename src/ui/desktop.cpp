@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <cstdio>
@@ -37,19 +39,42 @@ int defaultAnswer(int style)
 
 } // namespace
 
+namespace {
+
+// The globs of a classic pattern ("*.csv;*.txt"), as written.
+QStringList classicGlobs(const QString& pattern)
+{
+    QString p = pattern;
+    p.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The globs that Qt reads from a filter text: those in its last parentheses, split at blanks.
+QStringList qtGlobs(const QString& filter)
+{
+    static const QRegularExpression tail(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch m = tail.match(filter);
+    return m.hasMatch() ? m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+}
+
+} // namespace
+
 QString toQtFilter(const QString& classicFilter)
 {
     const QStringList parts = classicFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString pattern = parts[i + 1];
-        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString& text = parts[i];
+        QStringList globs = classicGlobs(parts[i + 1]);
+        if (!globs.isEmpty() && qtGlobs(text) == globs) {
+            filters << text;
+            continue;
+        }
         // "*.*" means every file, also those without an extension.
-        QStringList globs = pattern.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (QString& g : globs)
             if (g == QLatin1String("*.*"))
                 g = QStringLiteral("*");
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], globs.join(QLatin1Char(' ')));
+        filters << QStringLiteral("%1 (%2)").arg(text, globs.join(QLatin1Char(' ')));
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -107,7 +132,8 @@ int RealDesktop::msgBox(const QString& text, int style, const QString& title)
     }
 
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    // A box without a title of its own carries the program's name.
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("ｶﾙﾐｵ") : title);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -156,32 +182,45 @@ int RealDesktop::msgBox(const QString& text, int style, const QString& title)
     return buttons.size() == 2 ? vbNo : buttons.front().answer;
 }
 
-static QFileDialog::Options dialogOptions(int flags)
-{
-    QFileDialog::Options o;
-    if (!(flags & fdOverwritePrompt))
-        o |= QFileDialog::DontConfirmOverwrite;
-    return o;
-}
+namespace {
 
-QString RealDesktop::openFileDialog(const FileDialogRequest& r)
+// The toolkit's own file dialog, the same on every desktop (and so in Japanese like the rest).
+// A filter shown as "…(*.*)" lists every file, also those without an extension, as "*.*" does
+// on the system the filters come from.
+QString runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode)
 {
     QString dir = r.initialDir;
     if (!r.fileName.isEmpty())
         dir = dir.isEmpty() ? r.fileName : dir + QLatin1Char('/') + r.fileName;
-    // QFileDialog::getOpenFileName only returns existing files, which is what "the file must
-    // exist" asks for.
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, dir,
-                                        toQtFilter(r.filter), nullptr, dialogOptions(r.flags));
+    QFileDialog dialog(QApplication::activeWindow(), r.title, dir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & fdOverwritePrompt));
+    dialog.setAcceptMode(mode);
+    // Opening takes only a file that exists, which is what "the file must exist" asks for.
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(toQtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    auto everyFile = [&dialog](const QString& filter) {
+        if (qtGlobs(filter) == QStringList{QStringLiteral("*.*")})
+            if (auto* model = dialog.findChild<QFileSystemModel*>())
+                model->setNameFilters({QStringLiteral("*")});
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, everyFile);
+    everyFile(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString RealDesktop::openFileDialog(const FileDialogRequest& r)
+{
+    return runFileDialog(r, QFileDialog::AcceptOpen);
 }
 
 QString RealDesktop::saveFileDialog(const FileDialogRequest& r)
 {
-    QString dir = r.initialDir;
-    if (!r.fileName.isEmpty())
-        dir = dir.isEmpty() ? r.fileName : dir + QLatin1Char('/') + r.fileName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, dir,
-                                        toQtFilter(r.filter), nullptr, dialogOptions(r.flags));
+    return runFileDialog(r, QFileDialog::AcceptSave);
 }
 
 void RealDesktop::beep()

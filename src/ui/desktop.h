@@ -55,8 +55,10 @@ struct FileDialogRequest {
     QString initialDir;
 };
 
-// Turns "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*" into Qt's
-// "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv) (*.mrv);;すべてのﾌｧｲﾙ(*.*) (*)".
+// Turns the classic "text|pattern|text|pattern" into Qt's "text (globs);;…". A text that already
+// ends in its pattern in parentheses is shown as it stands: "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|
+// すべてのﾌｧｲﾙ(*.*)|*.*" gives "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv);;すべてのﾌｧｲﾙ(*.*)". Otherwise the globs are
+// added, a "*.*" among them written "*": "全部|*.*" gives "全部 (*)".
 QString toQtFilter(const QString& classicFilter);
 
 class DesktopBackend {

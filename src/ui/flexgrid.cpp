@@ -283,7 +283,7 @@ int FlexGrid::fitColumnToWidth(int c)
     const int rowPx = verticalHeader()->defaultSectionSize();
     const int dataHeight = height() - 2 * frameWidth() - horizontalHeader()->height();
     const Qt::ScrollBarPolicy bar = verticalScrollBarPolicy();
-    if (bar == Qt::ScrollBarAlwaysOn
+    if (bar == Qt::ScrollBarAlwaysOn || scrollBarRoomKept_
         || (bar == Qt::ScrollBarAsNeeded && rowPx > 0 && rowCount() > dataHeight / rowPx))
         avail -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     int others = 0;

@@ -70,6 +70,9 @@ public:
     // Widens or narrows column c by whole pixels so that the columns fill the visible width
     // exactly (twips rounded to pixels may leave a pixel over or short); returns its width.
     int fitColumnToWidth(int c);
+    // The room of the vertical scroll bar stays kept at the right whether the bar shows or not
+    // (a grid whose scroll bar shows only when needed, with column widths that do not change).
+    void setScrollBarRoomKept(bool kept) { scrollBarRoomKept_ = kept; }
 
 protected:
     void keyboardSearch(const QString&) override {}
@@ -83,4 +86,5 @@ private:
     int rowSel_ = 0;
     int colSel_ = 0;
     bool highlight_ = false;
+    bool scrollBarRoomKept_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "store/vn.h"
 #include "testdesktop.h"
+#include "ui/appsetup.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -57,14 +58,14 @@ public:
     }
 };
 
-// The main() of a window test program: folders isolated first, then the application with the
-// Japanese fonts, then the tests.
+// The main() of a window test program: folders isolated first, then the application set up as
+// the program sets it up (fonts, style, the toolkit's Japanese texts), then the tests.
 #define KARUMIO_TEST_MAIN(TestClass)                                                        \
     int main(int argc, char** argv)                                                         \
     {                                                                                       \
         TestEnvironment::isolate();                                                         \
         QApplication app(argc, argv);                                                       \
-        installJapaneseFonts();                                                             \
+        setUpApplication();                                                                 \
         TestClass test;                                                                     \
         return QTest::qExec(&test, argc, argv);                                             \
     }

@@ -147,6 +147,28 @@ private slots:
         menu->close();
     }
 
+    // The member grid shows its nine rows without a scroll bar; the bar comes when the
+    // members do not all fit.
+    void scrollBarOnlyWhenMembersPassTheRows_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("two") << 2 << false;
+        QTest::newRow("nine") << 9 << false;
+        QTest::newRow("ten") << 10 << true;
+    }
+    void scrollBarOnlyWhenMembersPassTheRows()
+    {
+        QFETCH(int, members);
+        QFETCH(bool, bar);
+        addPeople(members);
+        frmGroup* w = openGroupOf(members);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QApplication::processEvents();
+        QCOMPARE(grid(w)->verticalScrollBar()->isVisible(), bar);
+        QVERIFY(!grid(w)->horizontalScrollBar()->isVisible());
+    }
+
     void clickSelectsOneMemberRow()
     {
         addPeople(3);
@@ -560,9 +582,11 @@ private slots:
         QCOMPARE(grpColBytes[0], grd->colWidthTwips(0) / 93);
         QVERIFY(grpColBytes[0] >= 24);
         QCOMPARE(grd->textMatrix(1, 0), s("あいうえおかきくけこさしすせそ").left(grpColBytes[0] / 2));
-        // Column 2 takes what is left of the grid's width.
+        // Column 2 takes what is left of the grid's width, beside the room kept for the scroll bar.
+        const int barRoom = grd->verticalScrollBar()->isVisible()
+            ? 0 : grd->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grd);
         QCOMPARE(grd->columnWidth(0) + grd->columnWidth(1) + grd->columnWidth(2) + grd->columnWidth(3),
-                 grd->viewport()->width());
+                 grd->viewport()->width() - barRoom);
         QCOMPARE(grpColBytes[2], grd->colWidthTwips(2) / 93);
     }
 };

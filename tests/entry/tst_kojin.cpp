@@ -5,7 +5,9 @@
 #include "typing.h"
 #include "ui/flexgrid.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QLabel>
 
 using namespace kojintest;
@@ -186,6 +188,34 @@ private slots:
         fx.desk->expectBox(QStringLiteral("個人データ読み出しエラー"), QString(), vbCritical);
         frmKojin* w = openKojin(2, 77);
         QCOMPARE(w->windowTitle(), kModify);
+        w->close();
+    }
+
+    // The right-click menu of the text boxes is the toolkit's, in Japanese like the rest.
+    void contextMenuIsJapanese_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::newRow("name") << 1;
+        QTest::newRow("department") << 3;
+    }
+    void contextMenuIsJapanese()
+    {
+        QFETCH(int, box);
+        frmKojin* w = openKojin(1, 0);
+        QWidget* target = box == 3 ? dept(w)->viewport() : static_cast<QWidget*>(txt(w, box));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList shown;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                shown << a->text().section(QLatin1Char('\t'), 0, 0);
+        menu->close();
+        QCOMPARE(shown, (QStringList{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直す(&R)"),
+                                     QStringLiteral("切り取り(&T)"), QStringLiteral("コピー(&C)"),
+                                     QStringLiteral("貼り付け(&P)"), QStringLiteral("削除"),
+                                     QStringLiteral("すべてを選択")}));
         w->close();
     }
 

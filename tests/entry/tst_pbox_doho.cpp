@@ -275,6 +275,19 @@ private slots:
         QCOMPARE(openWindowFlags[7], int16_t(0));
     }
 
+    // The password is shown masked with "*" for each character, as typed.
+    void passwordShowsStars()
+    {
+        auto* box = new frmPbox(nullptr);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QLineEdit* password = field(box, "txtPbox(2)");
+        typeText(password, QStringLiteral("0123"));
+        QCOMPARE(password->text(), QStringLiteral("0123"));
+        QCOMPARE(password->displayText(), QStringLiteral("****"));
+        delete box;
+    }
+
     // Keys are refused once the text holds the box's width; digits are OK's business.
     void keysByWidthBeforeTyping_data()
     {

@@ -3,12 +3,19 @@
 #include "app/globals.h"
 #include "entry/frmGroup.h"
 #include "entry/frmKojin.h"
+#include "griddriver.h"
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
+#include "typing.h"
 #include "ui/flexgrid.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -47,6 +54,34 @@ class EditingTest : public QObject {
     int counter = 0;
 
     QString caption() const { return m->windowTitle(); }
+
+    // What the user does: a click on a tab of the strip, a key on the main window.
+    void clickTab(int tab)
+    {
+        QTest::mouseClick(m->tabStrip(), Qt::LeftButton, {}, m->tabStrip()->tabRect(tab).center());
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+    {
+        QTest::keyClick(m, k, mods);
+    }
+    // The names in the rows of the list.
+    QStringList shownNames() const
+    {
+        QStringList out;
+        for (int r = 1; r <= m->listCountValue(); ++r)
+            out << m->grid()->textMatrix(r, 1);
+        return out;
+    }
+    // The names of the entries filed under the tab, in the order of the list.
+    QStringList namesOfTab(int tab) const
+    {
+        m->sortPrintData(int16_t(tab), 1);
+        QStringList out;
+        for (const QString& line : m->listMainLines())
+            out << line.section(QLatin1Char('\t'), 1, 1);
+        m->clearListMain();
+        return out;
+    }
 
 private slots:
     void initTestCase() { fx = new MainFixture; }
@@ -141,6 +176,170 @@ private slots:
         QVERIFY(!m->mnuE(0)->isEnabled());
         QVERIFY(!m->mnuE(3)->isEnabled());
         QCOMPARE(int(fileModified), 1);
+    }
+
+    // Whatever shows a tab lists it, as a click on it does: an undo given on another tab goes
+    // back to the tab of the edit and shows that tab's entries, the restored one among them.
+    void undoOnAnotherTabListsTheTabOfTheEdit_data()
+    {
+        QTest::addColumn<int>("editTab");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("listedAfterUndo");
+        QTest::newRow("delete on は") << 5 << "delete" << QStringList{"浜田", "人は"};
+        QTest::newRow("cut on は") << 5 << "cut" << QStringList{"浜田", "人は"};
+        QTest::newRow("delete on favorites 1") << 11 << "delete" << QStringList{"人1", "人2"};
+        QTest::newRow("cut on favorites 1") << 11 << "cut" << QStringList{"人1", "人2"};
+    }
+    void undoOnAnotherTabListsTheTabOfTheEdit()
+    {
+        QFETCH(int, editTab);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, listedAfterUndo);
+        addKojin({QStringLiteral("人は"), QStringLiteral("ひと"), QStringLiteral("05"), QString()});
+        addKojin({QStringLiteral("浜田"), QStringLiteral("はまだ"), QStringLiteral("06"), QString()});
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        GridDriver grid(m->grid());
+
+        clickTab(editTab);
+        grid.clickRow(1);
+        if (edit == QLatin1String("cut"))
+            key(Qt::Key_X);
+        else
+            m->mnuE(7)->trigger();
+        QCOMPARE(shownNames().size(), listedAfterUndo.size() - 1);
+
+        clickTab(1);   // か: nothing there
+        QCOMPARE(shownNames(), QStringList{});
+        QVERIFY(m->mnuE(0)->isEnabled());
+        key(Qt::Key_Z);
+        QCOMPARE(m->tabStrip()->currentTab(), editTab);
+        QCOMPARE(int(currentTagNo), editTab);
+        QCOMPARE(shownNames(), listedAfterUndo);
+        QCOMPARE(shownNames(), namesOfTab(editTab));
+    }
+
+    // Moving an entry: cut on a kana tab, then paste. The paste opens a new registration filled
+    // from the cut destination, not from whatever an earlier window left in the working record.
+    void cutThenPasteOpensTheCutDestination_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("individual") << false;
+        QTest::newRow("group") << true;
+    }
+    void cutThenPasteOpensTheCutDestination()
+    {
+        QFETCH(bool, group);
+        const int16_t other = addGroup(QStringLiteral("別の会"), QStringLiteral("べつのかい"), {people[3]}, 2);
+        const int16_t meeting = addGroup(QStringLiteral("会議"), QStringLiteral("あかいぎ"), {people[0], people[1]}, 3);
+        QVERIFY(other && meeting);
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        GridDriver grid(m->grid());
+        clickTab(0);
+        QCOMPARE(shownNames(), (QStringList{"人1", "人2", "人3", "人4", "会議"}));
+
+        // An earlier correction, cancelled: its destination stays in the working records.
+        grid.doubleClick(grid.cell(1));
+        QVERIFY(frmKojin::instance());
+        frmKojin::instance()->findChild<QPushButton*>(QStringLiteral("cmdKjnCan"))->click();
+        m->grpFormLoad(2, other);
+        QVERIFY(frmGroup::instance());
+        frmGroup::instance()->findChild<QPushButton*>(QStringLiteral("cmdGrpCan"))->click();
+        QApplication::processEvents();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+
+        const int row = group ? 5 : 3;
+        grid.clickRow(row);
+        key(Qt::Key_X);
+        QCOMPARE(int(mainState), 11);
+        QCOMPARE(shownNames().size(), 4);
+        key(Qt::Key_V);
+
+        if (!group) {
+            frmKojin* w = frmKojin::instance();
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QStringLiteral("個人データ新規登録"));
+            auto text = [w](int i) {
+                if (i == 3)
+                    return w->findChild<QPlainTextEdit*>(QStringLiteral("txtKjn(3)"))->toPlainText();
+                return w->findChild<QLineEdit*>(QStringLiteral("txtKjn(%1)").arg(i))->text();
+            };
+            QCOMPARE(text(1), QStringLiteral("人3"));
+            QCOMPARE(text(2), QString());
+            QCOMPARE(text(4), QStringLiteral("03"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3"));
+            w->findChild<QPushButton*>(QStringLiteral("cmdKjnOK"))->click();
+        } else {
+            frmGroup* w = frmGroup::instance();
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QStringLiteral("新規グループ登録"));
+            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(1)"))->text(), QStringLiteral("会議"));
+            QCOMPARE(w->shownMembers(), (QVector<int16_t>{people[0], people[1]}));
+            QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkGrpOKO"))->isChecked());
+            QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("cboGrpOKO"))->currentIndex(), 2);
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎ"));
+            w->findChild<QPushButton*>(QStringLiteral("cmdGrpOK"))->click();
+        }
+        QApplication::processEvents();
+        QVERIFY(!frmKojin::instance() && !frmGroup::instance());
+        // The moved entry is back on its tab with its own data.
+        QCOMPARE(shownNames(), (QStringList{"人1", "人2", "人3", "人4", "会議"}));
+        const int16_t idx = int16_t(m->grid()->textMatrix(row, 5).trimmed().toInt());
+        if (!group) {
+            KojinRecord r;
+            QCOMPARE(int(VN_readKojin(r, idx)), 0);
+            QCOMPARE(fieldToStr(r.faxNo), QStringLiteral("03"));
+        } else {
+            GroupRecord g;
+            QCOMPARE(int(VN_openGroup(idx)), 0);
+            QCOMPARE(int(VN_readGroupData(g)), 0);
+            (void)VN_closeGroup();
+            QCOMPARE(int(g.memberCount), 2);
+            QCOMPARE(int(g.okonomi), 3);
+        }
+    }
+
+    // An entry window that cannot read its destination shows none: not the data of the
+    // destination that an earlier window left in the working record.
+    void entryWindowThatCannotReadItsEntryStartsEmpty_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("individual") << false;
+        QTest::newRow("group") << true;
+    }
+    void entryWindowThatCannotReadItsEntryStartsEmpty()
+    {
+        QFETCH(bool, group);
+        const int16_t meeting = addGroup(QStringLiteral("会議"), QStringLiteral("あかいぎ"), {people[0], people[1]}, 3);
+        m->kjnFormLoad(2, people[0]);
+        frmKojin::instance()->findChild<QPushButton*>(QStringLiteral("cmdKjnCan"))->click();
+        m->grpFormLoad(2, meeting);
+        frmGroup::instance()->findChild<QPushButton*>(QStringLiteral("cmdGrpCan"))->click();
+        QApplication::processEvents();
+
+        if (!group) {
+            // The window's caption is not set yet when it reads.
+            desk->expectBox(QStringLiteral("個人データ読み出しエラー"), QString(), vbCritical);
+            m->kjnFormLoad(2, 900);
+            frmKojin* w = frmKojin::instance();
+            QVERIFY(w);
+            for (int i : {1, 2, 4, 5, 6, 7})
+                QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(%1)").arg(i))->text(), QString());
+            QCOMPARE(w->findChild<QPlainTextEdit*>(QStringLiteral("txtKjn(3)"))->toPlainText(), QString());
+            QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("chkKjnOKO"))->isChecked());
+            w->close();
+        } else {
+            m->grpFormLoad(2, 17000);
+            frmGroup* w = frmGroup::instance();
+            QVERIFY(w);
+            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(1)"))->text(), QString());
+            QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)"))->text(), QString());
+            QCOMPARE(w->shownMembers(), QVector<int16_t>{});
+            QVERIFY(!w->findChild<QCheckBox*>(QStringLiteral("chkGrpOKO"))->isChecked());
+            w->close();
+        }
     }
 
     void deletingSeveralRowsAsksFirst()

@@ -5,12 +5,15 @@
 #include "ui/flexgrid.h"
 
 #include <QAction>
+#include <QImage>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
 
 class FrameTest : public QObject {
     Q_OBJECT
@@ -108,6 +111,42 @@ private slots:
             QVERIFY(m->mnuF(i)->isEnabled());
         QCOMPARE(m->tabStrip()->tabCaption(11), QStringLiteral("お好み１"));
         QCOMPARE(m->tabStrip()->tabCaption(15), QStringLiteral("お好み５"));
+    }
+
+    // With no table open the titles 編集, 登録 and 実行 are disabled but stay readable on the grey
+    // bar: their text stands out from the bar as clearly as grey text on the classic grey does.
+    void disabledMenuTitlesReadable()
+    {
+        frmMain* m = fx->load();
+        m->setTableMenu(0);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QMenuBar* bar = m->menuBar();
+        const QImage picture = bar->grab().toImage();
+        auto luminance = [](QRgb c) {
+            auto channel = [](int v) {
+                const double x = v / 255.0;
+                return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+        };
+        const qreal ratio = picture.devicePixelRatio();
+        for (QMenu* menu : {m->mnuEdit(), m->mnuReg(), m->mnuEXE()}) {
+            QVERIFY(!menu->menuAction()->isEnabled());
+            const QRect r = bar->actionGeometry(menu->menuAction());
+            const QRect px(QPoint(int(r.left() * ratio), int(r.top() * ratio)),
+                           QPoint(int(r.right() * ratio), int(r.bottom() * ratio)));
+            // The bar's colour is the one at the title's corner; the text's, the darkest in it.
+            const double background = luminance(picture.pixel(px.topLeft() + QPoint(1, 1)));
+            double darkest = background;
+            for (int y = px.top(); y <= px.bottom(); ++y)
+                for (int x = px.left(); x <= px.right(); ++x)
+                    darkest = std::min(darkest, luminance(picture.pixel(x, y)));
+            const double contrast = (background + 0.05) / (darkest + 0.05);
+            QVERIFY2(contrast >= 2.0, qPrintable(QStringLiteral("%1: contrast %2")
+                                                     .arg(menu->menuAction()->text()).arg(contrast)));
+        }
+        m->hide();
     }
 
     void toolbarButtonsAndTooltip()

@@ -3,7 +3,14 @@
 #include "testsupport.h"
 #include "ui/desktop.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 class DesktopTest : public QObject {
@@ -14,12 +21,19 @@ private slots:
     {
         QTest::addColumn<QString>("classic");
         QTest::addColumn<QString>("qt");
+        // A text that ends in its own pattern is shown as it stands.
         QTest::newRow("table files")
             << QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*")
-            << QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv) (*.mrv);;すべてのﾌｧｲﾙ(*.*) (*)");
-        QTest::newRow("several patterns")
+            << QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv);;すべてのﾌｧｲﾙ(*.*)");
+        QTest::newRow("log files") << QStringLiteral("CSVﾌｧｲﾙ変換ﾛｸﾞ(*.log)|*.log") << QStringLiteral("CSVﾌｧｲﾙ変換ﾛｸﾞ(*.log)");
+        QTest::newRow("several patterns, blank")
+            << QStringLiteral("CSV(*.csv *.txt)|*.csv;*.txt") << QStringLiteral("CSV(*.csv *.txt)");
+        // Otherwise the globs are added as the toolkit reads them.
+        QTest::newRow("several patterns, semicolon")
             << QStringLiteral("CSV(*.csv;*.txt)|*.csv;*.txt")
             << QStringLiteral("CSV(*.csv;*.txt) (*.csv *.txt)");
+        QTest::newRow("another pattern") << QStringLiteral("表(*.mrv)|*.mrw") << QStringLiteral("表(*.mrv) (*.mrw)");
+        QTest::newRow("no pattern in the text") << QStringLiteral("全部|*.*") << QStringLiteral("全部 (*)");
         QTest::newRow("empty") << QString() << QString();
     }
     void filters()
@@ -61,6 +75,64 @@ private slots:
         QCOMPARE(d.beeps, 1);
         QCOMPARE(d.helps.back().context, 1000);
         setDesktopBackend(nullptr);
+    }
+
+    // The real open dialog as the table commands show it: the toolkit's own dialog, in
+    // Japanese, its filters shown as written, and "(*.*)" listing every file.
+    void realOpenDialog()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"a.mrv", "b.txt", "noext"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FileDialogRequest r;
+        r.title = QStringLiteral("宛先表を開く");
+        r.filter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
+        r.initialDir = dir.path();
+        r.flags = fdFileMustExist | fdHideReadOnly;
+
+        QString title;
+        QStringList labels, buttons, filters, listedMrv, listedAll;
+        auto listed = [](QFileDialog* d) {
+            QStringList names;
+            auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+            (void)QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000);
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        ModalAnswer answer([&](QWidget* w, ModalAnswer& a) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            a.check(d != nullptr, QStringLiteral("a file dialog of the toolkit"));
+            if (!d)
+                return;
+            title = d->windowTitle();
+            for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                labels << d->findChild<QLabel*>(QString::fromLatin1(name))->text();
+            for (QAbstractButton* b : d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons())
+                buttons << b->text();
+            auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            for (int i = 0; i < types->count(); ++i)
+                filters << types->itemText(i);
+            listedMrv = listed(d);
+            types->setCurrentIndex(1);
+            emit types->activated(1);
+            emit types->textActivated(types->itemText(1));
+            QTest::qWait(300);
+            listedAll = listed(d);
+            d->reject();
+        });
+        QCOMPARE(RealDesktop().openFileDialog(r), QString());
+        QVERIFY2(answer.ok(), qPrintable(answer.failures()));
+        QCOMPARE(title, QStringLiteral("宛先表を開く"));
+        QCOMPARE(labels, (QStringList{QStringLiteral("アドレス:"), QStringLiteral("ファイル名(&N):"),
+                                      QStringLiteral("ファイルの種類:")}));
+        QCOMPARE(buttons, (QStringList{QStringLiteral("開く(&O)"), QStringLiteral("キャンセル")}));
+        QCOMPARE(filters, (QStringList{QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*)")}));
+        QCOMPARE(listedMrv, QStringList{QStringLiteral("a.mrv")});
+        QCOMPARE(listedAll, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("b.txt"), QStringLiteral("noext")}));
     }
 
     void stderrAnswersDefaults()
