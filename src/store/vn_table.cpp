@@ -100,6 +100,7 @@ void noteSeqAssignment(OpenTable& open, bool added, bool group, int16_t assigned
     if (added && handle != 0 && isGroupIdx(source) == group)
         open.seqAssigned[{handle, source}] = assigned;
 }
+
 // The search read that tests make fail (storefaults.h); 0 none.
 int failingSearchRead = 0;
 
