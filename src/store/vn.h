@@ -190,3 +190,5 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 #include "vn_csv.h"
 // Check and repair of table files.
 #include "vn_repair.h"
+// Stamps of list rows.
+#include "vn_listing.h"

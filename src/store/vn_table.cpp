@@ -543,3 +543,22 @@ int16_t VN_writeOkonomi(int16_t n, const char* buffer)
         std::memcpy(names + 16 * (n - 1), buffer + 16 * (n - 1), 16);
     return kVnOk;
 }
+
+// ---- Stamps of list rows -------------------------------------------------------------------
+
+int16_t VN_readListStamp(int16_t idx, ListStamp& stamp)
+{
+    stamp = {};
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    const DestTable& table = open->table;
+    if (!table.hasEntry(idx))
+        return kVnNotFound;
+    stamp.entry = table.stamp(idx);
+    if (const std::vector<int16_t>* members = table.members(idx); members && !members->empty()) {
+        stamp.firstMemberIdx = members->front();
+        stamp.firstMember = table.stamp(members->front());
+    }
+    return kVnOk;
+}

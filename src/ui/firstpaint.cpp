@@ -11,6 +11,16 @@
 
 namespace {
 
+long long monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// When the last drawing of a watched window began.
+long long lastPaintNs = 0;
+
 // Watches the paint events of one window and calls back once the drawing they belong to is
 // done: the paint events of one update come in a row, and a zero timer runs after them.
 class PaintWatcher : public QObject {
@@ -27,6 +37,7 @@ protected:
         if (event->type() == QEvent::Paint && !pending_ && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->window() == window_) {
             pending_ = true;
+            lastPaintNs = monotonicNs();
             QTimer::singleShot(0, this, [this] {
                 pending_ = false;
                 painted_();
@@ -46,12 +57,6 @@ private:
     bool pending_ = false;
 };
 
-long long monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
 
 // The process's peak resident memory (VmHWM) in KB, 0 when it cannot be read.
 long peakKb()
@@ -84,7 +89,7 @@ void installStartupProbe(QWidget* window)
         return;
     auto first = std::make_shared<bool>(true);
     new PaintWatcher(window, [first, ms] {
-        std::printf("paint %lld\n", monotonicNs());
+        std::printf("paint %lld\n", lastPaintNs);
         std::fflush(stdout);
         if (*first) {
             *first = false;
