@@ -8,6 +8,7 @@
 #include "scripteddesktop.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
+#include "ui/gridmodel.h"
 #include "ui/icons.h"
 
 #include <QApplication>
@@ -44,18 +45,20 @@ void fillTable()
     }
 }
 
-// Fills the grid with texts already sorted: the reference that listing is measured against.
-void __attribute__((noinline)) fillSorted(frmMain& main, FlexGrid* grid, const std::vector<QStringList>& texts)
+// Resets the grid's model with texts already sorted (a QTableView over a model that holds
+// them): the reference that listing is measured against.
+void __attribute__((noinline)) fillSorted(FlexGrid* grid, const std::vector<QStringList>& texts, quint8 picture)
 {
     const int rows = int(texts.size());
     const int cols = grid->cols();
-    main.clearGrid();
-    grid->setUpdatesEnabled(false);
-    grid->setRows(rows + 1);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            grid->setTextMatrix(r + 1, c, texts[r][c]);
-    grid->setUpdatesEnabled(true);
+    QVector<GridModel::Row> cells(rows);
+    for (int r = 0; r < rows; ++r) {
+        cells[r].texts = QVector<QString>(texts[r].begin(), texts[r].end());
+        cells[r].pictures.resize(cols);
+        if (texts[r][0].isEmpty())
+            cells[r].pictures[0] = picture;
+    }
+    grid->setRowTexts(std::move(cells), rows + 1);
 }
 
 } // namespace
@@ -93,6 +96,7 @@ int main(int argc, char** argv)
 
     // Each is run on its own, one batch after the other, so that neither pays for the
     // memory the other leaves behind.
+    const quint8 picture = grid->pictureNumber(groupIcon());
     std::vector<double> listing, filling, firstListing;
     QElapsedTimer t;
     for (int i = 0; i < runs; ++i) {
@@ -108,7 +112,7 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < runs; ++i) {
         t.start();
-        fillSorted(main, grid, texts);
+        fillSorted(grid, texts, picture);
         filling.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("entries listed:            %d\n", rows);
@@ -117,6 +121,8 @@ int main(int argc, char** argv)
     std::printf("fill the same sorted texts:      %8.2f ms (median of %d)\n", median(filling), runs);
     std::printf("ratio:                           %8.2f\n", median(listing) / median(filling));
     std::printf("ratio, rows not listed before:   %8.2f\n", median(firstListing) / median(filling));
+    std::printf("goal: listing <= 1.5x the model reset with the sorted texts: %s\n",
+                median(listing) / median(filling) <= 1.5 ? "met" : "NOT met");
     setDesktopBackend(nullptr);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "app/textrules.h"
 #include "store/vn.h"
 
+#include <QSet>
+
 namespace {
 
 // The first member of a group as a list entry; false when the group has none or it cannot be
@@ -22,14 +24,6 @@ bool readFirstMember(int16_t idx, IndexList& member)
     return read;
 }
 
-// True when two list entries hold the same texts.
-bool sameTexts(const IndexList& a, const IndexList& b)
-{
-    return fieldsEqual(a.name, b.name, sizeof a.name) && fieldsEqual(a.yomi, b.yomi, sizeof a.yomi)
-        && fieldsEqual(a.busho, b.busho, sizeof a.busho) && fieldsEqual(a.faxNo, b.faxNo, sizeof a.faxNo)
-        && fieldsEqual(a.telNo, b.telNo, sizeof a.telNo) && fieldsEqual(a.email, b.email, sizeof a.email)
-        && fieldsEqual(a.memo, b.memo, sizeof a.memo);
-}
 
 } // namespace
 
@@ -90,9 +84,11 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
     }
 
     // Entries cut or deleted from the list but not yet carried out stay hidden.
-    QVector<int16_t> hidden;
-    if (clipInfo.clipSource == 1 && (clipInfo.clipMode == 1 || clipInfo.clipMode == 7))
-        hidden = clipInfo.clipIdxList.mid(0, clipInfo.clipDelCount);
+    QSet<int16_t> hidden;
+    if (clipInfo.clipSource == 1 && (clipInfo.clipMode == 1 || clipInfo.clipMode == 7)) {
+        for (int i = 0; i < clipInfo.clipDelCount && i < clipInfo.clipIdxList.size(); ++i)
+            hidden.insert(clipInfo.clipIdxList[i]);
+    }
 
     // A row's texts follow from the entry's texts (a group's from its first member's too) and
     // the columns. Rows listed before with the same texts and columns are taken as they were,
@@ -118,17 +114,19 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
         const int16_t idx = listBuffer.idx;
         if (hidden.contains(idx))
             continue;
-        const bool group = isGroupIdx(idx);
-        IndexList member = {};
-        const bool memberRead = group && membersShown && readFirstMember(idx, member);
-
-        auto kept = rows_.constFind(idx);
-        if (kept != rows_.constEnd() && kept->memberRead == memberRead
-            && sameTexts(kept->entry, listBuffer) && (!memberRead || sameTexts(kept->member, member))) {
+        // A row kept from before is taken when nothing it shows has changed since.
+        ListStamp stamp;
+        const bool stamped = VN_readListStamp(idx, stamp) == 0;
+        auto kept = stamped ? rows_.constFind(idx) : rows_.constEnd();
+        if (kept != rows_.constEnd() && kept->stamp == stamp) {
             sorted.addWithKey(kept->sortKey, kept->fields, idx);
             continue;
         }
 
+        const bool group = isGroupIdx(idx);
+        IndexList member = {};
+        if (group && membersShown)
+            (void)readFirstMember(idx, member);   // a group without members shows none
         const QString name = fieldToStr(listBuffer.name);
         const QString yomi = fieldToStr(listBuffer.yomi);
         const IndexList& texts = group ? member : listBuffer;
@@ -150,7 +148,8 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
             fields << text;
         }
         const QByteArray key = SortedList::keyOf(yomi);
-        rows_.insert(idx, Row{listBuffer, member, memberRead, fields, key});
+        if (stamped)
+            rows_.insert(idx, Row{stamp, fields, key});
         sorted.addWithKey(key, fields, idx);
     }
     (void)VN_closeTag();   // the tag cursor was only read

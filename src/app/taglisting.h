@@ -7,6 +7,7 @@
 
 #include "app/sortedlist.h"
 #include "store/records.h"
+#include "store/vn.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -34,9 +35,7 @@ public:
 
 private:
     struct Row {
-        IndexList entry;      // the texts the row was made from
-        IndexList member;     // a group's first member, when it was read
-        bool memberRead;
+        ListStamp stamp;      // the state of the entry the row was made from
         QStringList fields;   // the reading and the column texts, cut to the columns
         QByteArray sortKey;   // collation key of the reading
     };

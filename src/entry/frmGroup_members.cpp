@@ -21,15 +21,15 @@ void frmGroup::dispGroup(int16_t)
 {
     const QVector<MemberRow> rows = members.listRows();
     const int n = int(rows.size());
-    grdGrp->setRows(1);
-    grdGrp->setRows(std::max(visibleRows, n + 1));
-    for (int r = 1; r <= n; ++r) {
-        const MemberRow& m = rows[r - 1];
-        grdGrp->setTextMatrix(r, 0, m.name.left(getFitLength(m.name, grpColBytes[0])));
-        grdGrp->setTextMatrix(r, 1, m.fax.left(getFitLength(m.fax, grpColBytes[1])));
-        grdGrp->setTextMatrix(r, 2, m.busho.left(getFitLength(m.busho, grpColBytes[2])));
-        grdGrp->setTextMatrix(r, 3, QString::number(m.idx));
+    // The rows go to the grid at once.
+    QVector<GridModel::Row> cells(n);
+    for (int r = 0; r < n; ++r) {
+        const MemberRow& m = rows[r];
+        cells[r].texts = {m.name.left(getFitLength(m.name, grpColBytes[0])),
+                          m.fax.left(getFitLength(m.fax, grpColBytes[1])),
+                          m.busho.left(getFitLength(m.busho, grpColBytes[2])), QString::number(m.idx)};
     }
+    grdGrp->setRowTexts(std::move(cells), std::max(visibleRows, n + 1));
     memberRows = int16_t(n);
     selection->setRowCount(n);
     grpMemberCount = int16_t(n);

@@ -42,6 +42,10 @@ public:
     // Runs the load sequence: placement, columns, first table, states. Called once after
     // construction (Main does it; tests do it too).
     void formLoad();
+    // With `on`, formLoad leaves the first table (new or named on the command line) to right
+    // after the window's first drawing, so that the window shows before the table is opened
+    // and listed. The program does this; tests keep the table opened within formLoad.
+    void setOpenAfterFirstPaint(bool on) { openAfterFirstPaint = on; }
 
     // ---- List and tabs ----
     void dispTag(int16_t tagNo, int16_t mode) override;
@@ -172,6 +176,8 @@ private:
     void showAbout();
     // Carries out the close query; returns false when the close is cancelled.
     bool queryUnload(bool fromCode);
+    // The end of the load: the temporary path, the first table, the states.
+    void loadFirstTable();
 
     // list
     // The width in bytes of each item column (1 … count), for cutting the texts.
@@ -232,6 +238,7 @@ private:
     int tipPending = 0;
     int tipSecond = -1;
     bool inResize = false;
+    bool openAfterFirstPaint = false;
 
     // list state (the mouse's is the selection unit's)
     QStringList listMain;          // the sorted list lines

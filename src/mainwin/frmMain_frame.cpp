@@ -12,6 +12,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/gridselection.h"
+#include "ui/firstpaint.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
 
@@ -421,6 +422,14 @@ void frmMain::formLoad()
     }
 
     resizePending = 0;
+    if (openAfterFirstPaint && batchMode == 0 && isVisible())
+        afterFirstPaint(this, [this] { loadFirstTable(); });
+    else
+        loadFirstTable();
+}
+
+void frmMain::loadFirstTable()
+{
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
     if (batchMode != 0 || cmdArgs.size() < 2) {
         newFILE();

@@ -9,6 +9,7 @@
 #include "mainwin/indextabstrip.h"
 #include "store/vn.h"
 #include "ui/flexgrid.h"
+#include "ui/gridmodel.h"
 #include "ui/gridselection.h"
 #include "ui/icons.h"
 
@@ -116,24 +117,28 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
     const SortedList sorted = listing.list(tagNo, dispInfo, bytes);
 
     // Field k of a line goes to column colMap(k): the column texts, the index number, and the
-    // mark into column 0, where a group's "G" becomes the group picture.
+    // mark into column 0, where a group's "G" becomes the group picture. The rows go to the
+    // grid at once.
     grdMain->setUpdatesEnabled(false);
     const int lines = int(sorted.size());
-    if (lines + 1 > grdMain->rows())
-        grdMain->setRows(lines + 1);
-    const QPixmap groupPicture = groupIcon();
+    const int cols = grdMain->cols();
+    const quint8 groupPicture = grdMain->pictureNumber(groupIcon());
+    QVector<GridModel::Row> rows(lines);
     for (int j = 0; j < lines; ++j) {
         const QStringList& f = sorted.fields(j);
-        const int row = j + 1;
+        GridModel::Row& row = rows[j];
+        row.texts.resize(cols);
+        row.pictures.resize(cols);
         for (int k = 1; k <= count && k < f.size(); ++k)
-            grdMain->setTextMatrix(row, colMap[k], f[k]);
+            row.texts[colMap[k]] = f[k];
         const int16_t idx = sorted.idx(j);
-        grdMain->setTextMatrix(row, colMap[count + 1], TagListing::indexText(idx));
+        row.texts[colMap[count + 1]] = TagListing::indexText(idx);
         if (isGroupIdx(idx))
-            grdMain->setCellPicture(row, colMap[count + 2], groupPicture);
+            row.pictures[colMap[count + 2]] = groupPicture;
         else
-            grdMain->setTextMatrix(row, colMap[count + 2], QStringLiteral(" "));
+            row.texts[colMap[count + 2]] = QStringLiteral(" ");
     }
+    grdMain->setRowTexts(std::move(rows), std::max(visibleRows, lines + 1));
     selection->fitFillColumn();
     grdMain->setUpdatesEnabled(true);
     grdMain->setCurrentCell(grdMain->row(), count + 1);

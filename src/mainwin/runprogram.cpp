@@ -6,6 +6,7 @@
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
+#include "ui/firstpaint.h"
 
 #include <QApplication>
 #include <QDate>
@@ -56,6 +57,8 @@ int runProgram()
 
     auto* main = new frmMain();
     main->setAttribute(Qt::WA_DeleteOnClose);
+    installStartupProbe(main);
+    main->setOpenAfterFirstPaint(true);
     main->formLoad();
     main->makeSortList();
     return QApplication::exec();

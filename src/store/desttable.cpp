@@ -88,10 +88,18 @@ bool isValidTag(int tag)
         && tag / kTagFavoritesStep <= 5;
 }
 
-DestTable::DestTable()
-    : kojin_(std::size_t(kMaxKojin)), groups_(std::size_t(kMaxGroup))
+namespace {
+
+// Stamps come from one counter for every table of the run, so a stamp never names two states.
+uint64_t nextStamp()
 {
+    static uint64_t counter = 0;
+    return ++counter;
 }
+
+} // namespace
+
+DestTable::DestTable() = default;
 
 DestTable DestTable::makeEmpty()
 {
@@ -105,57 +113,162 @@ DestTable DestTable::makeEmpty()
     return table;
 }
 
+void DestTable::clear()
+{
+    kojins_.clear();
+    for (int i = 0; i < groupCount_; ++i)
+        groups_[std::size_t(i)].members.clear();
+    groupCount_ = 0;
+    pos_.fill(0);
+    tag_.fill(0);
+    stamp_.fill(0);
+    groupsOfValid_ = false;
+    forgetDeletions();
+    okonomi.fill(0);
+}
+
+DestTable::StoredKojin* DestTable::kojinSlot(int idx)
+{
+    if (!isKojinIdx(idx) || pos_[std::size_t(slotOf(idx))] == 0)
+        return nullptr;
+    return &kojins_[std::size_t(pos_[std::size_t(slotOf(idx))] - 1)];
+}
+
+const DestTable::StoredKojin* DestTable::kojinSlot(int idx) const
+{
+    return const_cast<DestTable*>(this)->kojinSlot(idx);
+}
+
+DestTable::GroupSlot* DestTable::groupSlot(int idx)
+{
+    if (!isGroupNumber(idx) || pos_[std::size_t(slotOf(idx))] == 0)
+        return nullptr;
+    return &groups_[std::size_t(pos_[std::size_t(slotOf(idx))] - 1)];
+}
+
+const DestTable::GroupSlot* DestTable::groupSlot(int idx) const
+{
+    return const_cast<DestTable*>(this)->groupSlot(idx);
+}
+
 bool DestTable::hasKojin(int idx) const
 {
-    return isKojinIdx(idx) && kojinSlot(idx).has_value();
+    return kojinSlot(idx) != nullptr;
 }
 
 bool DestTable::hasGroup(int idx) const
 {
-    return isGroupNumber(idx) && groupSlot(idx).has_value();
+    return groupSlot(idx) != nullptr;
 }
 
 const KojinRecord* DestTable::kojin(int idx) const
 {
-    return hasKojin(idx) ? &kojinSlot(idx)->rec : nullptr;
+    const StoredKojin* slot = kojinSlot(idx);
+    return slot ? &slot->rec : nullptr;
 }
 
 const GroupRecord* DestTable::group(int idx) const
 {
-    return hasGroup(idx) ? &groupSlot(idx)->rec : nullptr;
+    const GroupSlot* slot = groupSlot(idx);
+    return slot ? &slot->head.rec : nullptr;
 }
 
 const std::vector<int16_t>* DestTable::members(int idx) const
 {
-    return hasGroup(idx) ? &groupSlot(idx)->members : nullptr;
+    const GroupSlot* slot = groupSlot(idx);
+    return slot ? &slot->members : nullptr;
+}
+
+uint64_t DestTable::stamp(int idx) const
+{
+    return hasEntry(idx) ? stamp_[std::size_t(slotOf(idx))] : 0;
+}
+
+void DestTable::touch(int idx)
+{
+    stamp_[std::size_t(slotOf(idx))] = nextStamp();
+}
+
+void DestTable::addKojin(int idx, const KojinRecord& rec)
+{
+    kojins_.emplace_back(int16_t(idx), rec);
+    const std::size_t s = std::size_t(slotOf(idx));
+    pos_[s] = int16_t(kojins_.size());
+    tag_[s] = int8_t(tagOfReading(rec.yomi, sizeof rec.yomi));
+    touch(idx);
+}
+
+void DestTable::removeKojin(int idx)
+{
+    // The last individual takes the place of the one removed.
+    const std::size_t s = std::size_t(slotOf(idx));
+    const std::size_t at = std::size_t(pos_[s] - 1);
+    if (at + 1 != kojins_.size()) {
+        kojins_[at] = kojins_.back();
+        pos_[std::size_t(slotOf(kojins_[at].idx))] = int16_t(at + 1);
+    }
+    kojins_.pop_back();
+    pos_[s] = 0;
+    tag_[s] = 0;
+    stamp_[s] = 0;
+}
+
+DestTable::GroupSlot& DestTable::addGroup(int idx)
+{
+    if (std::size_t(groupCount_) == groups_.size())
+        groups_.emplace_back();
+    GroupSlot& slot = groups_[std::size_t(groupCount_++)];
+    slot.head.idx = int16_t(idx);
+    slot.members.clear();
+    pos_[std::size_t(slotOf(idx))] = int16_t(groupCount_);
+    return slot;
+}
+
+void DestTable::removeGroup(int idx)
+{
+    // The last group takes the place of the one removed; the removed slot's member list keeps
+    // its memory behind the groups present.
+    const std::size_t s = std::size_t(slotOf(idx));
+    const std::size_t at = std::size_t(pos_[s] - 1);
+    const std::size_t last = std::size_t(groupCount_ - 1);
+    if (at != last) {
+        std::swap(groups_[at], groups_[last]);
+        pos_[std::size_t(slotOf(groups_[at].head.idx))] = int16_t(at + 1);
+    }
+    groups_[last].members.clear();
+    --groupCount_;
+    pos_[s] = 0;
+    tag_[s] = 0;
+    stamp_[s] = 0;
 }
 
 TableResult DestTable::writeKojin(const KojinRecord& rec, int idx, int requested, int16_t* assigned)
 {
     if (idx != 0 && !isKojinIdx(idx))
         return TableResult::notFound;
-    if (idx != 0 && kojinSlot(idx)) {
-        kojinSlot(idx) = KojinSlot{rec, tagOfReading(rec.yomi, sizeof rec.yomi)};
+    if (StoredKojin* slot = idx != 0 ? kojinSlot(idx) : nullptr) {
+        slot->rec = rec;
+        tag_[std::size_t(slotOf(idx))] = int8_t(tagOfReading(rec.yomi, sizeof rec.yomi));
+        touch(idx);
         if (assigned)
             *assigned = int16_t(idx);
         return TableResult::ok;
     }
-    if (kojinCount_ >= kMaxKojin)
+    if (kojinCount() >= kMaxKojin)
         return TableResult::full;
     int number = idx;
     if (number == 0) {
-        if (isKojinIdx(requested) && !kojinSlot(requested)) {
+        if (isKojinIdx(requested) && !hasKojin(requested)) {
             number = requested;
         } else {
             number = 1;
-            while (kojinSlot(number))
+            while (hasKojin(number))
                 ++number;
         }
     }
-    kojinSlot(number) = KojinSlot{rec, tagOfReading(rec.yomi, sizeof rec.yomi)};
-    ++kojinCount_;
+    addKojin(number, rec);
     // The number is taken again: the undo of its last deletion would overwrite this entry.
-    deletedKojin_.erase(int16_t(number));
+    forgetDeletedKojin(number);
     if (assigned)
         *assigned = int16_t(number);
     return TableResult::ok;
@@ -168,13 +281,13 @@ TableResult DestTable::writeGroup(const GroupRecord& rec, int idx, const int16_t
         return TableResult::notFound;
     if (count < 0 || count > kMaxMembers || (count > 0 && !members))
         return TableResult::badArgument;
-    const bool exists = idx != 0 && groupSlot(idx);
+    const bool exists = idx != 0 && hasGroup(idx);
     if (!exists && groupCount_ >= kMaxGroup)
         return TableResult::full;
     int number = idx;
     if (number == 0) {
         number = kFirstGroupIdx;
-        while (groupSlot(number))
+        while (hasGroup(number))
             ++number;
     }
     std::vector<int16_t> kept;
@@ -184,10 +297,8 @@ TableResult DestTable::writeGroup(const GroupRecord& rec, int idx, const int16_t
             kept.push_back(members[i]);
     }
     putGroup(number, rec, std::move(kept));
-    if (!exists) {
-        ++groupCount_;
+    if (!exists)
         deletedGroups_.erase(int16_t(number));
-    }
     if (assigned)
         *assigned = int16_t(number);
     return TableResult::ok;
@@ -195,27 +306,69 @@ TableResult DestTable::writeGroup(const GroupRecord& rec, int idx, const int16_t
 
 void DestTable::putGroup(int idx, const GroupRecord& rec, std::vector<int16_t> members)
 {
-    GroupSlot slot{rec, std::move(members), tagOfReading(rec.yomi, sizeof rec.yomi)};
-    slot.rec.memberCount = int16_t(slot.members.size());
-    groupSlot(idx) = std::move(slot);
+    GroupSlot* slot = groupSlot(idx);
+    if (!slot)
+        slot = &addGroup(idx);
+    slot->head.rec = rec;
+    slot->members = std::move(members);
+    slot->head.rec.memberCount = int16_t(slot->members.size());
+    tag_[std::size_t(slotOf(idx))] = int8_t(tagOfReading(rec.yomi, sizeof rec.yomi));
+    touch(idx);
+    groupsOfValid_ = false;
 }
 
-std::vector<DestTable::Membership> DestTable::leaveAllGroups(int idx)
+void DestTable::buildGroupsOf()
 {
-    std::vector<Membership> places;
-    for (int g = kFirstGroupIdx; g <= kLastGroupIdx; ++g) {
-        auto& slot = groupSlot(g);
+    // Counting sort of (member, group) pairs: one pass to count, one to place.
+    constexpr std::size_t slotCount = kMaxKojin + kMaxGroup;
+    groupsOfStart_.assign(slotCount + 1, 0);
+    for (int i = 0; i < groupCount_; ++i) {
+        const GroupSlot& g = groups_[std::size_t(i)];
+        for (int16_t m : g.members) {
+            if (isKojinIdx(m) || isGroupNumber(m))
+                ++groupsOfStart_[std::size_t(slotOf(m)) + 1];
+        }
+    }
+    for (std::size_t s = 0; s < slotCount; ++s)
+        groupsOfStart_[s + 1] += groupsOfStart_[s];
+    groupsOfList_.resize(std::size_t(groupsOfStart_[slotCount]));
+    std::vector<int> fill(groupsOfStart_.begin(), groupsOfStart_.end() - 1);
+    for (int i = 0; i < groupCount_; ++i) {
+        const GroupSlot& g = groups_[std::size_t(i)];
+        for (int16_t m : g.members) {
+            if (isKojinIdx(m) || isGroupNumber(m))
+                groupsOfList_[std::size_t(fill[std::size_t(slotOf(m))]++)] = g.head.idx;
+        }
+    }
+    groupsOfValid_ = true;
+}
+
+void DestTable::leaveAllGroups(int idx, std::vector<Membership>& places)
+{
+    places.clear();
+    if (!groupsOfValid_)
+        buildGroupsOf();
+    const std::size_t s = std::size_t(slotOf(idx));
+    // The groups naming the entry, ascending, each once (a group may name it twice).
+    std::vector<int16_t>& groups = groupsScratch_;
+    groups.assign(groupsOfList_.begin() + groupsOfStart_[s], groupsOfList_.begin() + groupsOfStart_[s + 1]);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+
+    for (int16_t g : groups) {
+        GroupSlot* slot = groupSlot(g);
         if (!slot)
             continue;
         auto& list = slot->members;
         for (std::size_t p = 0; p < list.size(); ++p) {
             if (list[p] == idx)
-                places.push_back({int16_t(g), int(p)});
+                places.push_back({g, int(p)});
         }
-        if (std::erase(list, int16_t(idx)) > 0)
-            slot->rec.memberCount = int16_t(list.size());
+        if (std::erase(list, int16_t(idx)) > 0) {
+            slot->head.rec.memberCount = int16_t(list.size());
+            touch(g);
+        }
     }
-    return places;
 }
 
 void DestTable::rejoinGroups(int idx, const std::vector<Membership>& memberships)
@@ -223,13 +376,15 @@ void DestTable::rejoinGroups(int idx, const std::vector<Membership>& memberships
     // Places are in ascending order per group, so inserting them in turn rebuilds each list
     // as it was, as far as the other members are still the same.
     for (const Membership& m : memberships) {
-        if (!hasGroup(m.group))
+        GroupSlot* slot = groupSlot(m.group);
+        if (!slot)
             continue;
-        auto& slot = groupSlot(m.group);
         auto& list = slot->members;
         const std::size_t at = std::min(std::size_t(m.position), list.size());
         list.insert(list.begin() + std::ptrdiff_t(at), int16_t(idx));
-        slot->rec.memberCount = int16_t(list.size());
+        slot->head.rec.memberCount = int16_t(list.size());
+        touch(m.group);
+        groupsOfValid_ = false;
     }
 }
 
@@ -237,35 +392,46 @@ TableResult DestTable::deleteKojin(int idx)
 {
     if (!hasKojin(idx))
         return TableResult::notFound;
-    DeletedKojin gone{kojinSlot(idx)->rec, leaveAllGroups(idx)};
-    kojinSlot(idx).reset();
-    --kojinCount_;
-    deletedKojin_[int16_t(idx)] = std::move(gone);
+    std::size_t at;
+    int16_t& pos = deletedKojinPos_[std::size_t(slotOf(idx))];
+    if (pos != 0) {
+        at = std::size_t(pos - 1);      // a later deletion of the same number replaces it
+    } else {
+        if (std::size_t(deletedKojinCount_) == deletedKojin_.size())
+            deletedKojin_.emplace_back();
+        at = std::size_t(deletedKojinCount_++);
+        pos = int16_t(at + 1);
+    }
+    DeletedKojin& gone = deletedKojin_[at];
+    gone.idx = int16_t(idx);
+    gone.rec = kojinSlot(idx)->rec;
+    leaveAllGroups(idx, gone.memberships);
+    removeKojin(idx);
     return TableResult::ok;
 }
 
 TableResult DestTable::deleteGroup(int idx)
 {
-    if (!hasGroup(idx))
+    GroupSlot* slot = groupSlot(idx);
+    if (!slot)
         return TableResult::notFound;
-    auto& slot = groupSlot(idx);
-    DeletedGroup gone{slot->rec, slot->members, {}};
-    slot.reset();
-    --groupCount_;
-    gone.memberships = leaveAllGroups(idx);
+    DeletedGroup gone{slot->head.rec, slot->members, {}};
+    // Removed first, so that a group naming itself does not count its own list among the
+    // lists it leaves.
+    removeGroup(idx);
+    leaveAllGroups(idx, gone.memberships);
     deletedGroups_[int16_t(idx)] = std::move(gone);
     return TableResult::ok;
 }
 
 TableResult DestTable::undoKojin(int idx)
 {
-    const auto it = deletedKojin_.find(int16_t(idx));
-    if (it == deletedKojin_.end() || hasKojin(idx))
+    if (!isKojinIdx(idx) || hasKojin(idx) || deletedKojinPos_[std::size_t(slotOf(idx))] == 0)
         return TableResult::cannotUndo;
-    kojinSlot(idx) = KojinSlot{it->second.rec, tagOfReading(it->second.rec.yomi, sizeof it->second.rec.yomi)};
-    ++kojinCount_;
-    rejoinGroups(idx, it->second.memberships);
-    deletedKojin_.erase(it);
+    const DeletedKojin& gone = deletedKojin_[std::size_t(deletedKojinPos_[std::size_t(slotOf(idx))] - 1)];
+    addKojin(idx, gone.rec);
+    rejoinGroups(idx, gone.memberships);
+    forgetDeletedKojin(idx);
     return TableResult::ok;
 }
 
@@ -280,10 +446,32 @@ TableResult DestTable::undoGroup(int idx)
             kept.push_back(m);
     }
     putGroup(idx, it->second.rec, std::move(kept));
-    ++groupCount_;
     rejoinGroups(idx, it->second.memberships);
     deletedGroups_.erase(it);
     return TableResult::ok;
+}
+
+void DestTable::forgetDeletedKojin(int idx)
+{
+    // The last record kept takes the place of the one forgotten.
+    int16_t& pos = deletedKojinPos_[std::size_t(slotOf(idx))];
+    if (pos == 0)
+        return;
+    const std::size_t at = std::size_t(pos - 1);
+    const std::size_t last = std::size_t(deletedKojinCount_ - 1);
+    if (at != last) {
+        std::swap(deletedKojin_[at], deletedKojin_[last]);
+        deletedKojinPos_[std::size_t(slotOf(deletedKojin_[at].idx))] = int16_t(at + 1);
+    }
+    pos = 0;
+    --deletedKojinCount_;
+}
+
+void DestTable::forgetDeletions()
+{
+    deletedKojinPos_.fill(0);
+    deletedKojinCount_ = 0;
+    deletedGroups_.clear();
 }
 
 bool DestTable::fillIndexList(int idx, IndexList& entry) const
@@ -311,17 +499,16 @@ bool DestTable::fillIndexList(int idx, IndexList& entry) const
 std::vector<int16_t> DestTable::entriesOfTag(int tag) const
 {
     std::vector<int16_t> found;
-    found.reserve(std::size_t(kojinCount_ + groupCount_));
     const bool favorites = tag >= kTagFavoritesStep;
     const int okonomiNo = tag / kTagFavoritesStep;
     for (int i = 1; i <= kMaxKojin; ++i) {
-        const auto& slot = kojinSlot(i);
-        if (slot && (favorites ? slot->rec.okonomi == okonomiNo : slot->tag == tag))
+        const StoredKojin* slot = kojinSlot(i);
+        if (slot && (favorites ? slot->rec.okonomi == okonomiNo : tag_[std::size_t(slotOf(i))] == tag))
             found.push_back(int16_t(i));
     }
     for (int i = kFirstGroupIdx; i <= kLastGroupIdx; ++i) {
-        const auto& slot = groupSlot(i);
-        if (slot && (favorites ? slot->rec.okonomi == okonomiNo : slot->tag == tag))
+        const GroupSlot* slot = groupSlot(i);
+        if (slot && (favorites ? slot->head.rec.okonomi == okonomiNo : tag_[std::size_t(slotOf(i))] == tag))
             found.push_back(int16_t(i));
     }
     return found;
@@ -330,13 +517,13 @@ std::vector<int16_t> DestTable::entriesOfTag(int tag) const
 std::vector<int16_t> DestTable::allEntries() const
 {
     std::vector<int16_t> found;
-    found.reserve(std::size_t(kojinCount_ + groupCount_));
+    found.reserve(std::size_t(kojinCount() + groupCount_));
     for (int i = 1; i <= kMaxKojin; ++i) {
-        if (kojinSlot(i))
+        if (pos_[std::size_t(slotOf(i))])
             found.push_back(int16_t(i));
     }
     for (int i = kFirstGroupIdx; i <= kLastGroupIdx; ++i) {
-        if (groupSlot(i))
+        if (pos_[std::size_t(slotOf(i))])
             found.push_back(int16_t(i));
     }
     return found;
@@ -344,29 +531,24 @@ std::vector<int16_t> DestTable::allEntries() const
 
 bool DestTable::insertKojin(int idx, const KojinRecord& rec)
 {
-    if (!isKojinIdx(idx) || kojinSlot(idx))
+    if (!isKojinIdx(idx) || hasKojin(idx))
         return false;
-    kojinSlot(idx) = KojinSlot{rec, tagOfReading(rec.yomi, sizeof rec.yomi)};
-    ++kojinCount_;
+    addKojin(idx, rec);
     return true;
 }
 
 bool DestTable::insertGroup(int idx, const GroupRecord& rec, std::vector<int16_t> members)
 {
-    if (!isGroupNumber(idx) || groupSlot(idx))
+    if (!isGroupNumber(idx) || hasGroup(idx))
         return false;
     putGroup(idx, rec, std::move(members));
-    ++groupCount_;
     return true;
 }
 
 bool DestTable::membersAreRegistered() const
 {
-    for (int i = kFirstGroupIdx; i <= kLastGroupIdx; ++i) {
-        const auto& slot = groupSlot(i);
-        if (!slot)
-            continue;
-        for (int16_t m : slot->members) {
+    for (int i = 0; i < groupCount_; ++i) {
+        for (int16_t m : groups_[std::size_t(i)].members) {
             if (!hasEntry(m))
                 return false;
         }

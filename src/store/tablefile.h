@@ -37,6 +37,9 @@ enum class FileResult : int16_t {
 // On success `table` holds the table read; on failure it is left empty.
 FileResult readTable(QIODevice* in, std::optional<DestTable>& table);
 FileResult loadTableFile(const QString& path, std::optional<DestTable>& table);
+// The same into a table that keeps its memory (DestTable::clear): on failure it is empty.
+FileResult readTableInto(QIODevice* in, DestTable& table);
+FileResult loadTableInto(const QString& path, DestTable& table);
 
 // The complete file contents of a table.
 QByteArray serializeTable(const DestTable& table);
@@ -51,6 +54,11 @@ using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice* fi
 // step fails, exactly what it held before.
 FileResult saveTableFile(const QString& path, const DestTable& table,
                          const SaveDeviceWrapper& wrapper = {});
+
+// Writes the first contents of a new table's working file, which is missing or empty and
+// holds nothing of the user's yet: every byte is checked, but the disk is not waited for. A
+// file that has contents is saved atomically instead (saveTableFile).
+FileResult writeWorkingFile(const QString& path, const DestTable& table);
 
 // CRC-32C (the Castagnoli polynomial, as in iSCSI and ext4) of `length` bytes: through the
 // processor's CRC32 instruction where there is one, else through tables.

@@ -192,3 +192,5 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 #include "vn_repair.h"
 // The sequential reader of another table file.
 #include "vn_seq.h"
+// Stamps of list rows.
+#include "vn_listing.h"

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -57,6 +59,88 @@ std::optional<OpenTable>& current()
 {
     static std::optional<OpenTable> table;
     return table;
+}
+
+// The memory of the last table closed, handed on to the next table read, so that opening a
+// table does not fetch its memory anew from the system every time.
+DestTable& spareTable()
+{
+    static DestTable spare;
+    return spare;
+}
+
+void recycle(DestTable&& table)
+{
+    DestTable& spare = spareTable();
+    spare = std::move(table);
+    spare.clear();
+}
+
+// What a file looked like: the same file, unchanged since, has the same identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// The table a save has just written, kept for the opening of the same file that follows a
+// save: as long as the file is still the one written, the table in memory is what reading it
+// would give.
+struct WrittenTable {
+    QString path;
+    FileIdentity file;
+    DestTable table;
+};
+
+std::optional<WrittenTable>& lastWritten()
+{
+    static std::optional<WrittenTable> written;
+    return written;
+}
+
+void dropWritten()
+{
+    auto& written = lastWritten();
+    if (written) {
+        recycle(std::move(written->table));
+        written.reset();
+    }
+}
+
+void keepWritten(const QString& path, DestTable&& table)
+{
+    dropWritten();
+    const std::optional<FileIdentity> file = identityOf(path);
+    if (!file) {
+        recycle(std::move(table));
+        return;
+    }
+    lastWritten().emplace(WrittenTable{path, *file, std::move(table)});
+}
+
+// Closes the open table without saving; its memory goes to the next table.
+void closeCurrent()
+{
+    auto& open = current();
+    if (open) {
+        recycle(std::move(open->table));
+        open.reset();
+    }
 }
 
 // The working file of the last new table, for VN_deleteDBFileName.
@@ -122,13 +206,20 @@ int16_t readNext(ListCursor& cursor, IndexList& entry)
 
 int16_t VN_createDataBase(const QString& path)
 {
-    current().reset();
+    closeCurrent();
+    dropWritten();
     if (path.isEmpty())
         return kVnBadArgument;
-    DestTable table = DestTable::makeEmpty();
-    const FileResult written = saveTableFile(path, table);
-    if (written != FileResult::ok)
+    DestTable table = std::move(spareTable());
+    table.clear();
+    table.okonomi = DestTable::makeEmpty().okonomi;
+    // The working file of a new table holds nothing of the user's yet: it is written without
+    // waiting for the disk, so that a fresh table costs no sync (the first save syncs).
+    const FileResult written = writeWorkingFile(path, table);
+    if (written != FileResult::ok) {
+        recycle(std::move(table));
         return code(written);
+    }
     current().emplace(OpenTable{std::move(table), path, true, {}, {}, {}, {}, {}, 0, 0, {}});
     lastNewTablePath() = path;
     return kVnOk;
@@ -136,12 +227,25 @@ int16_t VN_createDataBase(const QString& path)
 
 int16_t VN_openDataBase(const QString& path)
 {
-    current().reset();
-    std::optional<DestTable> table;
-    const FileResult read = loadTableFile(path, table);
-    if (read != FileResult::ok)
+    closeCurrent();
+    auto& written = lastWritten();
+    if (written && samePath(written->path, path) && identityOf(path) == written->file) {
+        // The file is still what the last save wrote: that table is taken as it is, without
+        // reading the file back. Like a table read from its file it has nothing to undo.
+        DestTable table = std::move(written->table);
+        written.reset();
+        table.forgetDeletions();
+        current().emplace(OpenTable{std::move(table), path, false, {}, {}, {}, {}, {}, 0, 0, {}});
+        return kVnOk;
+    }
+    dropWritten();
+    DestTable table = std::move(spareTable());
+    const FileResult read = loadTableInto(path, table);
+    if (read != FileResult::ok) {
+        recycle(std::move(table));
         return code(read);
-    current().emplace(OpenTable{std::move(*table), path, false, {}, {}, {}, {}, {}, 0, 0, {}});
+    }
+    current().emplace(OpenTable{std::move(table), path, false, {}, {}, {}, {}, {}, 0, 0, {}});
     return kVnOk;
 }
 
@@ -154,10 +258,13 @@ int16_t VN_closeDataBase(int16_t mode)
         const FileResult written = saveTableFile(open->path, open->table);
         if (written != FileResult::ok)
             return code(written);   // the table stays open with its changes
-    } else if (mode != 1) {
-        return kVnBadArgument;
+        keepWritten(open->path, std::move(open->table));
+        open.reset();
+        return kVnOk;
     }
-    open.reset();
+    if (mode != 1)
+        return kVnBadArgument;
+    closeCurrent();
     return kVnOk;
 }
 
@@ -175,6 +282,7 @@ int16_t VN_closeAndFileName(const QString& path, int16_t keepWork)
     // user's and is never removed here.
     if (keepWork == 0 && open->isNew && !samePath(path, open->path))
         QFile::remove(open->path);
+    keepWritten(path, std::move(open->table));
     open.reset();
     return kVnOk;
 }
@@ -525,5 +633,24 @@ int16_t VN_writeOkonomi(int16_t n, const char* buffer)
         std::memcpy(names, buffer, 80);
     else
         std::memcpy(names + 16 * (n - 1), buffer + 16 * (n - 1), 16);
+    return kVnOk;
+}
+
+// ---- Stamps of list rows -------------------------------------------------------------------
+
+int16_t VN_readListStamp(int16_t idx, ListStamp& stamp)
+{
+    stamp = {};
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    const DestTable& table = open->table;
+    if (!table.hasEntry(idx))
+        return kVnNotFound;
+    stamp.entry = table.stamp(idx);
+    if (const std::vector<int16_t>* members = table.members(idx); members && !members->empty()) {
+        stamp.firstMemberIdx = members->front();
+        stamp.firstMember = table.stamp(members->front());
+    }
     return kVnOk;
 }

@@ -43,8 +43,9 @@ public:
 } // namespace
 
 FlexGrid::FlexGrid(QWidget* parent)
-    : QTableWidget(parent)
+    : QTableView(parent), model_(new GridModel(this))
 {
+    setModel(model_);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
@@ -74,85 +75,70 @@ FlexGrid::FlexGrid(QWidget* parent)
 
 void FlexGrid::setCols(int n)
 {
-    setColumnCount(n);
-    for (int c = 0; c < n; ++c)
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem());
+    model_->setColumnCount(n);
 }
 
 void FlexGrid::setRows(int n)
 {
-    setRowCount(std::max(0, n - 1));
+    model_->setRowCount(std::max(0, n - 1));
     if (curRow_ > rows() - 1)
         curRow_ = rows() - 1;
 }
 
 void FlexGrid::addRow()
 {
-    insertRow(rowCount());
+    model_->insertBlankRow(model_->rowCount());
 }
 
 void FlexGrid::removeGridRow(int r)
 {
     if (r >= 1 && r <= rowCount())
-        removeRow(r - 1);
+        model_->removeDataRow(r - 1);
 }
 
-QTableWidgetItem* FlexGrid::itemAt(int r, int c, bool create)
+void FlexGrid::clearContents()
 {
-    if (c < 0 || c >= columnCount())
-        return nullptr;
-    if (r == 0) {
-        QTableWidgetItem* h = horizontalHeaderItem(c);
-        if (!h && create) {
-            h = new QTableWidgetItem();
-            setHorizontalHeaderItem(c, h);
-        }
-        return h;
-    }
-    if (r < 1 || r > rowCount())
-        return nullptr;
-    QTableWidgetItem* it = item(r - 1, c);
-    if (!it && create) {
-        it = new QTableWidgetItem();
-        setItem(r - 1, c, it);
-    }
-    return it;
+    model_->clearCells();
+}
+
+void FlexGrid::setRowTexts(QVector<GridModel::Row> rows, int atLeastRows)
+{
+    // The reset forgets the highlight; it is shown again for the same range.
+    model_->setRows(std::move(rows), std::max(0, atLeastRows - 1));
+    if (curRow_ > this->rows() - 1)
+        curRow_ = this->rows() - 1;
+    applyHighlight();
+}
+
+quint8 FlexGrid::pictureNumber(const QPixmap& picture)
+{
+    return model_->addPicture(picture);
 }
 
 QString FlexGrid::textMatrix(int r, int c) const
 {
-    auto* self = const_cast<FlexGrid*>(this);
-    QTableWidgetItem* it = self->itemAt(r, c, false);
-    return it ? it->text() : QString();
+    if (r == 0)
+        return model_->headerText(c);
+    return model_->text(r - 1, c);
 }
 
 void FlexGrid::setTextMatrix(int r, int c, const QString& text)
 {
-    if (r >= 1 && r <= rowCount() && c >= 0 && c < columnCount() && !item(r - 1, c)) {
-        setItem(r - 1, c, new QTableWidgetItem(text));
-        return;
-    }
-    if (QTableWidgetItem* it = itemAt(r, c, true)) {
-        it->setText(text);
-        if (r > 0 && it->data(Qt::DecorationRole).isValid())
-            it->setData(Qt::DecorationRole, QVariant());
-    }
+    if (r == 0)
+        model_->setHeaderText(c, text);
+    else
+        model_->setText(r - 1, c, text);
 }
 
 void FlexGrid::setCellPicture(int r, int c, const QPixmap& picture)
 {
-    if (QTableWidgetItem* it = itemAt(r, c, true)) {
-        it->setData(Qt::DecorationRole, picture);
-        it->setTextAlignment(Qt::AlignCenter);
-    }
+    if (r >= 1)
+        model_->setPicture(r - 1, c, model_->addPicture(picture));
 }
 
 bool FlexGrid::hasCellPicture(int r, int c) const
 {
-    auto* self = const_cast<FlexGrid*>(this);
-    QTableWidgetItem* it = self->itemAt(r, c, false);
-    return it && it->data(Qt::DecorationRole).isValid();
+    return r >= 1 && model_->hasPicture(r - 1, c);
 }
 
 void FlexGrid::centerHeader()

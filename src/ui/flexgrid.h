@@ -2,15 +2,19 @@
 // row 0 and data rows 1..rows-1, column widths in twips, a current cell, a selection range
 // that is shown or hidden as a whole ("highlight"), and pictures in cells. The selection by
 // mouse is GridSelection's (gridselection.h).
+//
+// The grid is a view over its rows (GridModel). A cell at a time goes through setTextMatrix;
+// a listing hands over all of its rows with setRowTexts, which the view takes in one piece.
 #pragma once
 
+#include "ui/gridmodel.h"
 #include "ui/twips.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 class QPixmap;
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
     Q_OBJECT
 
 public:
@@ -23,6 +27,18 @@ public:
     int rows() const { return rowCount() + 1; }
     void addRow();
     void removeGridRow(int r);
+    // Data rows and columns of the model (rows() less the header row).
+    int rowCount() const { return model_->rowCount(); }
+    int columnCount() const { return model_->columnCount(); }
+    // Blanks every data cell; the rows and the header stay.
+    void clearContents();
+
+    // Replaces the data rows 1 … n by `rows` (texts by column, pictures by their numbers from
+    // pictureNumber), with blank rows after them up to rows() = `atLeastRows`, at once.
+    void setRowTexts(QVector<GridModel::Row> rows, int atLeastRows);
+    // The number under which cells show `picture` in rows handed to setRowTexts.
+    quint8 pictureNumber(const QPixmap& picture);
+    GridModel* gridModel() const { return model_; }
 
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
@@ -79,7 +95,8 @@ protected:
 
 private:
     void applyHighlight();
-    QTableWidgetItem* itemAt(int r, int c, bool create);
+
+    GridModel* model_;
 
     int curRow_ = 0;
     int curCol_ = 0;

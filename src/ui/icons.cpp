@@ -411,7 +411,9 @@ QIcon toolbarIcon(int i)
     return icon;
 }
 
-QPixmap groupIcon()
+namespace {
+
+QPixmap drawGroupIcon()
 {
     // Drawn for its cell: 20 × 16 pixels, three people of a group.
     QPixmap pm = blankPixmap(20, 16);
@@ -424,6 +426,16 @@ QPixmap groupIcon()
     drawPerson(c, 12, 1, 8, 10, backFill, backEdge);
     drawPerson(c, 5, 3, 10, 13, frontFill, frontEdge);
     return pm;
+}
+
+} // namespace
+
+QPixmap groupIcon()
+{
+    // Drawn once; every listing shows the same picture. Kept to the end of the process, past
+    // the application object.
+    static const QPixmap* const picture = new QPixmap(drawGroupIcon());
+    return *picture;
 }
 
 QPixmap appPixmap(int size)

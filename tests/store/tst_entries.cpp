@@ -228,6 +228,9 @@ void TestEntries::deleteAndUndo_data()
     QTest::newRow("group undone after its member was deleted")
         << L{16386, 2} << false << 16386 << int(kVnOk) << QStringList{"1,3", "-", "3"}
         << QStringList{"1,3", "", "16386,3"};
+    QTest::newRow("two individuals, the second undone")
+        << L{1, 3} << false << 3 << int(kVnOk) << QStringList{"2", "2", "16386"}
+        << QStringList{"2,3", "2", "16386,3"};
     QTest::newRow("nothing deleted under that number")
         << L{} << false << 2 << int(kVnCannotUndo) << start << start;
 }

@@ -73,6 +73,10 @@ private slots:
     void failedCloseKeepsTableOpen_data();
     void failedCloseKeepsTableOpen();
 
+    void reopenAfterSave_data();
+    void reopenAfterSave();
+    void tableReadAfterBiggerOneHoldsOnlyItsOwn();
+
 private:
     void makeChange();
     QString describeFile(const QString& path);
@@ -467,6 +471,60 @@ void TestTableFiles::failedCloseKeepsTableOpen()
     // The changes are still there to be saved elsewhere.
     QCOMPARE(VN_closeAndFileName(saveName_, 1), kVnOk);
     QCOMPARE(describeFile(saveName_), QStringLiteral("original+change"));
+}
+
+void TestTableFiles::reopenAfterSave_data()
+{
+    QTest::addColumn<bool>("fileChangedMeanwhile");
+    QTest::newRow("file as saved") << false;
+    QTest::newRow("file replaced after the save") << true;
+}
+
+// Opening the file a save has just written gives that table without reading it back, unless
+// the file changed meanwhile; either way the table is what the file holds, with nothing to undo.
+void TestTableFiles::reopenAfterSave()
+{
+    QFETCH(bool, fileChangedMeanwhile);
+
+    QCOMPARE(VN_openDataBase(original_), kVnOk);
+    makeChange();
+    QCOMPARE(VN_delKojin(1), kVnOk);
+    QCOMPARE(VN_closeDataBase(0), kVnOk);
+    const QByteArray saved = fileBytes(original_);
+    if (fileChangedMeanwhile)
+        QVERIFY(writeBytes(original_, originalBytes_));
+
+    QCOMPARE(VN_openDataBase(original_), kVnOk);
+    QCOMPARE(VN_undoKojin(1), kVnCannotUndo);
+    if (fileChangedMeanwhile) {
+        QCOMPARE(findByName(QStringLiteral("元の宛先")), 1);
+        QCOMPARE(findByName(kChangeName), 0);
+    } else {
+        QCOMPARE(findByName(QStringLiteral("元の宛先")), 0);
+        QVERIFY(findByName(kChangeName) > 0);
+    }
+    // Saved again unchanged, the file keeps its bytes.
+    QCOMPARE(VN_closeDataBase(0), kVnOk);
+    QCOMPARE(fileBytes(original_), fileChangedMeanwhile ? originalBytes_ : saved);
+}
+
+// A table read into the memory of a bigger one closed before shows only its own entries.
+void TestTableFiles::tableReadAfterBiggerOneHoldsOnlyItsOwn()
+{
+    QCOMPARE(VN_openDataBase(original_), kVnOk);
+    QList<int> added;
+    for (int i = 0; i < 40; ++i)
+        added << addKojin(QStringLiteral("宛先%1").arg(i), QStringLiteral("あてさき%1").arg(i));
+    QVERIFY(addGroup(QStringLiteral("大きなグループ"), added) > 0);
+    QCOMPARE(VN_closeAndFileName(saveName_, 1), kVnOk);
+    QCOMPARE(VN_openDataBase(saveName_), kVnOk);
+    QCOMPARE(allEntries().size(), 42);
+    QCOMPARE(VN_closeDataBase(1), kVnOk);
+
+    QCOMPARE(VN_openDataBase(original_), kVnOk);
+    QCOMPARE(allEntries(), QList<int>{1});
+    QCOMPARE(tagEntries(1), QList<int>{});
+    QCOMPARE(describeFile(original_), QStringLiteral("original"));
 }
 
 QTEST_GUILESS_MAIN(TestTableFiles)

@@ -1,0 +1,20 @@
+// What the lists need to keep rows between listings: a stamp of everything a list row shows
+// of an entry. Included at the end of vn.h.
+#pragma once
+
+#include <cstdint>
+
+// The state of a list row: the entry's stamp and, for a group, its first member's number and
+// stamp. Two equal stamps mean the same texts; the stamps of one entry never repeat in a run,
+// across tables too.
+struct ListStamp {
+    uint64_t entry = 0;
+    uint64_t firstMember = 0;
+    int16_t firstMemberIdx = 0;
+
+    bool operator==(const ListStamp&) const = default;
+};
+
+// The stamp of entry idx of the open table. 0 success; kVnNoTable; kVnNotFound for a number
+// that is not registered.
+[[nodiscard]] int16_t VN_readListStamp(int16_t idx, ListStamp& stamp);
