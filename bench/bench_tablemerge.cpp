@@ -47,7 +47,7 @@ void fillTable(int count)
         strToField(QStringLiteral("sales%1@example.co.jp").arg(i), r.email);
         strToField(QStringLiteral("午前中は不在"), r.memo);
         r.okonomi = uint8_t(i % 6);
-        VN_writeKojin(r, 0, -1);
+        (void)VN_writeKojin(r, 0, -1);
     }
     for (int j = 0; j < count; ++j) {
         GroupRecord g;
@@ -59,7 +59,7 @@ void fillTable(int count)
         for (int m = 0; m < 50; ++m)
             members.push_back(int16_t(1 + (j + m * 20) % count));
         g.memberCount = 50;
-        VN_writeGroup(g, 0, 50, members.data());
+        (void)VN_writeGroup(g, 0, 50, members.data());
     }
 }
 
@@ -78,13 +78,13 @@ int main(int argc, char** argv)
     ScriptedDesktop desk([](const QString& why) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(why)); });
     setDesktopBackend(&desk);
     const QString full = dir.filePath(QStringLiteral("full.mrv"));
-    VN_createDataBase(full);
+    (void)VN_createDataBase(full);
     fillTable(kMaxKojin);
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
     const QString nearlyFull = dir.filePath(QStringLiteral("nearly.mrv"));
-    VN_createDataBase(nearlyFull);
+    (void)VN_createDataBase(nearlyFull);
     fillTable(kMaxKojin - 1);
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
 
     resetGlobals();
     cmdArgs = QStringList{QStringLiteral("bench")};
@@ -104,18 +104,18 @@ int main(int argc, char** argv)
     std::vector<double> intoEmpty, intoItself;
     int16_t k = 0, g = 0;
     for (int i = 0; i < runs; ++i) {
-        VN_createDataBase(dir.filePath(QStringLiteral("empty%1.mrv").arg(i)));
+        (void)VN_createDataBase(dir.filePath(QStringLiteral("empty%1.mrv").arg(i)));
         intoEmpty.push_back(mergeOnce(full));
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         if (k != kMaxKojin || g != kMaxGroup) {
             std::fprintf(stderr, "merge into the empty table gave %d individuals, %d groups\n", k, g);
             return 1;
         }
     }
     for (int i = 0; i < runs; ++i) {
-        VN_openDataBase(nearlyFull);
+        (void)VN_openDataBase(nearlyFull);
         intoItself.push_back(mergeOnce(nearlyFull));
-        VN_readDataCount(k, g);
+        (void)VN_readDataCount(k, g);
         if (k != kMaxKojin - 1 || g != kMaxGroup - 1) {
             std::fprintf(stderr, "merge into itself gave %d individuals, %d groups\n", k, g);
             return 1;
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     std::printf("1023 + 1023 groups of 50 merged into itself (all duplicates):       %8.1f ms (median of %d)\n",
                 median(intoItself), runs);
     fileModified = 0;
-    VN_closeDataBase(1);
+    (void)VN_closeDataBase(1);
     setDesktopBackend(nullptr);
     return 0;
 }

@@ -75,7 +75,7 @@ void addPeople(int from, int count)
         strToField(QStringLiteral("宛先%1").arg(i), r.name);
         strToField(QStringLiteral("あてさき"), r.yomi);
         strToField(QStringLiteral("03-0000-%1").arg(i), r.faxNo);
-        VN_writeKojin(r, 0, -1);
+        (void)VN_writeKojin(r, 0, -1);
     }
 }
 
@@ -104,13 +104,13 @@ int main(int argc, char** argv)
         + QLatin1Char('/');
 
     const QString mine = dir.filePath(QStringLiteral("mine.mrv"));
-    VN_createDataBase(mine);
+    (void)VN_createDataBase(mine);
     addPeople(1, 1020);
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
     const QString other = dir.filePath(QStringLiteral("other.mrv"));
-    VN_createDataBase(other);
+    (void)VN_createDataBase(other);
     addPeople(2001, 10);
-    VN_closeDataBase(0);
+    (void)VN_closeDataBase(0);
     const QString notATable = dir.filePath(QStringLiteral("memo.mrv"));
     {
         QFile f(notATable);
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         notice.stop();
 
         desk.setPrefix(prefix + QStringLiteral("_merge"));
-        VN_openDataBase(mine);
+        (void)VN_openDataBase(mine);
         desk.files = {other, notATable};
         main.ReadFile(0)->trigger();
         main.ReadFile(0)->trigger();

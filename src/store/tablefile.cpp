@@ -433,13 +433,18 @@ FileResult writeWorkingFile(const QString& path, const DestTable& table)
     const QFileInfo info(path);
     if (path.isEmpty() || (info.exists() && info.size() > 0))
         return saveTableFile(path, table);
+    // An empty file reserved for it stays as it was (empty) when the write fails.
+    const bool existed = info.exists();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return FileResult::writeFailed;
     const bool written = writeTable(&file, table) && file.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(path);
+        if (existed)
+            QFile::resize(path, 0);
+        else
+            QFile::remove(path);
         return FileResult::writeFailed;
     }
     return FileResult::ok;

@@ -38,10 +38,10 @@ class SpeedDialImportTest : public QObject {
     void loadTable(const std::function<void()>& fill = {})
     {
         const QString path = fx->path(QStringLiteral("sd%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         if (fill)
             fill();
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         m = fx->load(path);
         m->show();
     }

@@ -64,7 +64,7 @@ QList<int> membersOf(int idx)
             }
         }
     }
-    VN_closeGroup();
+    (void)VN_closeGroup();
     return out;
 }
 
@@ -82,10 +82,10 @@ class TableImportTest : public QObject {
     QString tableFile(const std::function<void()>& fill)
     {
         const QString path = fx->path(QStringLiteral("t%1.mrv").arg(++counter));
-        VN_createDataBase(path);
+        (void)VN_createDataBase(path);
         if (fill)
             fill();
-        VN_closeDataBase(0);
+        (void)VN_closeDataBase(0);
         return path;
     }
 
@@ -124,11 +124,11 @@ private slots:
         const QString path = tableFile([] {
             for (int i = 1; i <= 5; ++i) {
                 KojinRecord r = person(i, uint8_t(i % 3));
-                VN_writeKojin(r, 0, -1);
+                (void)VN_writeKojin(r, 0, -1);
             }
             GroupRecord g = team(1, 3);
             const int16_t mem[] = {1, 2, 3};
-            VN_writeGroup(g, 0, 3, mem);
+            (void)VN_writeGroup(g, 0, 3, mem);
         });
         m = fx->load(path);
         m->show();
@@ -148,18 +148,18 @@ private slots:
         const QString other = tableFile([] {
             KojinRecord a = person(7);
             KojinRecord b = person(7);
-            VN_writeKojin(a, 0, -1);
-            VN_writeKojin(b, 0, -1);
+            (void)VN_writeKojin(a, 0, -1);
+            (void)VN_writeKojin(b, 0, -1);
             GroupRecord g = team(1, 1);
             const int16_t mem[] = {1};
-            VN_writeGroup(g, 0, 1, mem);
-            VN_writeGroup(g, 0, 1, mem);
+            (void)VN_writeGroup(g, 0, 1, mem);
+            (void)VN_writeGroup(g, 0, 1, mem);
         });
         loadTable([] {
             // Equal in name, reading and fax number, but not in department: not a duplicate.
             KojinRecord near = person(7);
             strToField(QStringLiteral("別の部"), near.busho);
-            VN_writeKojin(near, 0, -1);
+            (void)VN_writeKojin(near, 0, -1);
         });
         merge(other);
         QCOMPARE(individuals(), int16_t(3));
@@ -177,14 +177,14 @@ private slots:
         const QString other = tableFile([] {
             for (int i = 1; i <= 10; ++i) {
                 KojinRecord r = person(100 + i);
-                VN_writeKojin(r, 0, -1);
+                (void)VN_writeKojin(r, 0, -1);
             }
             GroupRecord a = team(1, 2);
             const int16_t first[] = {1, 2};
-            VN_writeGroup(a, 0, 2, first);
+            (void)VN_writeGroup(a, 0, 2, first);
             GroupRecord b = team(2, 2);
             const int16_t last[] = {9, 10};
-            VN_writeGroup(b, 0, 2, last);
+            (void)VN_writeGroup(b, 0, 2, last);
         });
         loadTable([] { addPeople(1020); });
         merge(other, [&] {
@@ -212,15 +212,15 @@ private slots:
     {
         const QString other = tableFile([] {
             KojinRecord r = person(1);
-            VN_writeKojin(r, 0, -1);
+            (void)VN_writeKojin(r, 0, -1);
             GroupRecord g = team(5000, 1);
             const int16_t mem[] = {1};
-            VN_writeGroup(g, 0, 1, mem);
+            (void)VN_writeGroup(g, 0, 1, mem);
         });
         loadTable([] {
             for (int j = 0; j < 1024; ++j) {
                 GroupRecord g = team(j, 0);
-                VN_writeGroup(g, 0, 0, nullptr);
+                (void)VN_writeGroup(g, 0, 0, nullptr);
             }
         });
         merge(other, [&] { desk->expectBox(kGroupFull, m->windowTitle(), vbCritical); });
@@ -292,17 +292,17 @@ private slots:
         const QString other = tableFile([] {
             for (int i = 1; i <= 3; ++i) {
                 KojinRecord r = person(i, 2);
-                VN_writeKojin(r, 0, -1);
+                (void)VN_writeKojin(r, 0, -1);
             }
             GroupRecord g = team(1, 3, 4);
             const int16_t mem[] = {3, 2, 1};
-            VN_writeGroup(g, 0, 3, mem);
+            (void)VN_writeGroup(g, 0, 3, mem);
         });
         loadTable([] {
             KojinRecord mine = person(50);
             KojinRecord same = person(2);
-            VN_writeKojin(mine, 0, -1);   // 1
-            VN_writeKojin(same, 0, -1);   // 2, equal to the other file's 2
+            (void)VN_writeKojin(mine, 0, -1);   // 1
+            (void)VN_writeKojin(same, 0, -1);   // 2, equal to the other file's 2
         });
         merge(other);
         QCOMPARE(individuals(), int16_t(4));
@@ -318,7 +318,7 @@ private slots:
         GroupRecord g{};
         QCOMPARE(VN_openGroup(16385), int16_t(0));
         QCOMPARE(VN_readGroupData(g), int16_t(0));
-        VN_closeGroup();
+        (void)VN_closeGroup();
         QCOMPARE(int(g.okonomi), 0);
         QCOMPARE(g.regYear, int16_t(2018));
         QCOMPARE(fileModified, int16_t(1));
@@ -332,14 +332,14 @@ private slots:
         const QString other = tableFile([&] {
             for (int i = 1; i <= kMaxKojin; ++i) {
                 KojinRecord r = person(i, uint8_t(i % 6));
-                VN_writeKojin(r, 0, -1);
+                (void)VN_writeKojin(r, 0, -1);
             }
             for (int j = 0; j < kMaxGroup; ++j) {
                 std::vector<int16_t> mem;
                 for (int k = 0; k < 50; ++k)
                     mem.push_back(memberOf(j, k));
                 GroupRecord g = team(j, 50, uint8_t(j % 6));
-                VN_writeGroup(g, 0, 50, mem.data());
+                (void)VN_writeGroup(g, 0, 50, mem.data());
             }
         });
         loadTable();
@@ -357,7 +357,7 @@ private slots:
             GroupRecord g{};
             QCOMPARE(VN_openGroup(int16_t(idx)), int16_t(0));
             QCOMPARE(VN_readGroupData(g), int16_t(0));
-            VN_closeGroup();
+            (void)VN_closeGroup();
             QCOMPARE(fieldToStr(g.name), QStringLiteral("班%1").arg(j));
             QCOMPARE(int(g.okonomi), 0);
             QList<int> want;

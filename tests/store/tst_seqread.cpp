@@ -111,11 +111,11 @@ private slots:
         makeTable(other, [] {
             KojinRecord a = person(QStringLiteral("十"), QStringLiteral("10"));
             KojinRecord b = person(QStringLiteral("三"), QStringLiteral("3"));
-            VN_writeKojin(a, 10, -1);
-            VN_writeKojin(b, 3, -1);
+            (void)VN_writeKojin(a, 10, -1);
+            (void)VN_writeKojin(b, 3, -1);
             GroupRecord g = makeGroup(QStringLiteral("班"), QStringLiteral("はん"));
             const int16_t m[] = {10, 3};
-            VN_writeGroup(g, 16390, 2, m);
+            (void)VN_writeGroup(g, 16390, 2, m);
         });
         int16_t k = 0, g = 0;
         const int16_t h = VN_seqOpen(other, k, g);
@@ -175,18 +175,18 @@ private slots:
             KojinRecord a = person(QStringLiteral("甲"), QStringLiteral("01"));
             KojinRecord b = person(QStringLiteral("乙"), QStringLiteral("02"));
             KojinRecord c = person(QStringLiteral("丙"), QStringLiteral("03"));
-            VN_writeKojin(a, 1, -1);
-            VN_writeKojin(b, 2, -1);
-            VN_writeKojin(c, 3, -1);
+            (void)VN_writeKojin(a, 1, -1);
+            (void)VN_writeKojin(b, 2, -1);
+            (void)VN_writeKojin(c, 3, -1);
             GroupRecord g = makeGroup(QStringLiteral("班"), QStringLiteral("はん"));
             const int16_t m[] = {3, 2, 1};
-            VN_writeGroup(g, 0, 3, m);
+            (void)VN_writeGroup(g, 0, 3, m);
         });
         QCOMPARE(VN_createDataBase(path(QStringLiteral("into.mrv"))), kVnOk);
         KojinRecord mine1 = person(QStringLiteral("私"), QStringLiteral("99"));
         KojinRecord sameAsB = person(QStringLiteral("乙"), QStringLiteral("02"));
-        VN_writeKojin(mine1, 0, -1);      // 1
-        VN_writeKojin(sameAsB, 0, -1);    // 2, equal to 乙
+        (void)VN_writeKojin(mine1, 0, -1);      // 1
+        (void)VN_writeKojin(sameAsB, 0, -1);    // 2, equal to 乙
 
         int16_t k = 0, g = 0;
         const int16_t h = VN_seqOpen(other, k, g);
@@ -214,18 +214,18 @@ private slots:
         const QString other = path(QStringLiteral("twogroups.mrv"));
         makeTable(other, [] {
             KojinRecord a = person(QStringLiteral("甲"), QStringLiteral("01"));
-            VN_writeKojin(a, 1, -1);
+            (void)VN_writeKojin(a, 1, -1);
             for (const QString& name : {QStringLiteral("班1"), QStringLiteral("班2")}) {
                 GroupRecord g = makeGroup(name, QStringLiteral("はん"));
                 const int16_t m[] = {1};
-                VN_writeGroup(g, 0, 1, m);
+                (void)VN_writeGroup(g, 0, 1, m);
             }
         });
         QCOMPARE(VN_createDataBase(path(QStringLiteral("into2.mrv"))), kVnOk);
         KojinRecord x = person(QStringLiteral("私"), QStringLiteral("99"));
         KojinRecord same = person(QStringLiteral("甲"), QStringLiteral("01"));
-        VN_writeKojin(x, 0, -1);      // 1
-        VN_writeKojin(same, 0, -1);   // 2, equal to the other file's 甲
+        (void)VN_writeKojin(x, 0, -1);      // 1
+        (void)VN_writeKojin(same, 0, -1);   // 2, equal to the other file's 甲
         int16_t k = 0, g = 0;
         const int16_t h = VN_seqOpen(other, k, g);
         GroupRecord gr{};
@@ -235,8 +235,8 @@ private slots:
         // 甲 moves from 2 to 3; 2 becomes another destination.
         QCOMPARE(VN_delKojin(2), kVnOk);
         KojinRecord y = person(QStringLiteral("乙"), QStringLiteral("02"));
-        VN_writeKojin(y, 2, -1);
-        VN_writeKojin(same, 3, -1);
+        (void)VN_writeKojin(y, 2, -1);
+        (void)VN_writeKojin(same, 3, -1);
         QCOMPARE(VN_seqReadGrp(h, 2, gr, members.data()), kVnOk);
         QCOMPARE(int(gr.memberCount), 1);
         QCOMPARE(int(members[0]), 3);

@@ -47,19 +47,19 @@ struct Run {
 Run readPair(const QString& kojinFile, const QString& groupFile)
 {
     Run run;
-    VN_initKojinFlag();
+    (void)VN_initKojinFlag();
     int16_t status = 0, no = 1, requested = 0, k = 0, g = 0, r = 0;
     int32_t pos = 0;
     if (VN_CSVRead_Open(kojinFile, kSpeedDialKojinFile, 1, 2025, 6, 30, 0) == kVnOk) {
         for (;;) {
             KojinRecord rec{};
             clearKojinRec(rec);
-            VN_readDataCount(k, g);
+            (void)VN_readDataCount(k, g);
             r = VN_CSVRead_Kojin(kSpeedDialSource, rec, status, no, requested, 0, k, 0, nullptr, 0, pos, 0, 1);
             if (r == kCsvCannotGoOn || status == kCsvStatusNone)
                 break;
             if (r == 0)
-                VN_writeKojin(rec, 0, requested);
+                (void)VN_writeKojin(rec, 0, requested);
             ++no;
             if (status == kCsvStatusLast)
                 break;
@@ -79,7 +79,7 @@ Run readPair(const QString& kojinFile, const QString& groupFile)
             if (r == kCsvCannotGoOn || status == kCsvStatusNone)
                 break;
             if (r == 0)
-                VN_writeGroup(rec, 0, rec.memberCount, members.data());
+                (void)VN_writeGroup(rec, 0, rec.memberCount, members.data());
             if (status == kCsvStatusLast)
                 break;
         }
@@ -92,17 +92,17 @@ Run readPair(const QString& kojinFile, const QString& groupFile)
             QStringList names;
             for (int m : groupMembers(idx)) {
                 KojinRecord kr{};
-                VN_readKojin(kr, int16_t(m));
+                (void)VN_readKojin(kr, int16_t(m));
                 names << FIELD_TEXT(kr, name);
             }
             GroupRecord gr{};
-            VN_openGroup(int16_t(idx));
-            VN_readGroupData(gr);
-            VN_closeGroup();
+            (void)VN_openGroup(int16_t(idx));
+            (void)VN_readGroupData(gr);
+            (void)VN_closeGroup();
             run.groups << FIELD_TEXT(gr, name) + QLatin1Char(':') + names.join(QLatin1Char(','));
         } else {
             KojinRecord kr{};
-            VN_readKojin(kr, int16_t(idx));
+            (void)VN_readKojin(kr, int16_t(idx));
             run.kojin << QStringLiteral("%1:%2").arg(idx).arg(FIELD_TEXT(kr, name));
         }
     }
@@ -133,7 +133,7 @@ private slots:
         QDir(dir_.filePath(QStringLiteral("data/karumio/log"))).removeRecursively();
         QCOMPARE(VN_createDataBase(dir_.filePath(QStringLiteral("t.mrv"))), kVnOk);
     }
-    void cleanup() { VN_closeDataBase(1); }
+    void cleanup() { (void)VN_closeDataBase(1); }
 
     // Pairs of files → what is registered and what the one log of the import says.
     void pairs_data()
@@ -261,7 +261,7 @@ private slots:
     // Every seed of the fuzzing harness goes through it without a failed check.
     void fuzzSeeds()
     {
-        VN_closeDataBase(1);
+        (void)VN_closeDataBase(1);
         const QDir seeds(QStringLiteral(KARUMIO_SOURCE_DIR "/fuzz/corpus/speeddial"));
         const QStringList names = seeds.entryList(QDir::Files);
         QVERIFY(names.size() >= 5);
