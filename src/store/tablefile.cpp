@@ -317,7 +317,8 @@ FileResult readTableInto(QIODevice* in, DestTable& table)
         DestTable::GroupSlot& slot = table.addGroup(head.idx);
         slot.head.rec = head.rec;
         slot.members.resize(std::size_t(count));
-        std::memcpy(slot.members.data(), p, std::size_t(count) * 2);
+        if (count > 0)   // an empty vector may have no storage at all
+            std::memcpy(slot.members.data(), p, std::size_t(count) * 2);
         p += 2 * count;
         table.tag_[std::size_t(DestTable::slotOf(head.idx))] = int8_t(tagOfReading(head.rec.yomi, sizeof head.rec.yomi));
         table.touch(head.idx);

@@ -21,10 +21,12 @@ constexpr int kTwipsPerByte = 93;
 GridSelection::GridSelection(FlexGrid* grid, const Options& options)
     : QObject(grid),
       grid_(grid),
+      rowsViewport_(grid->viewport()),
+      headerViewport_(grid->horizontalHeader()->viewport()),
       options_(options)
 {
-    grid_->viewport()->installEventFilter(this);
-    grid_->horizontalHeader()->viewport()->installEventFilter(this);
+    rowsViewport_->installEventFilter(this);
+    headerViewport_->installEventFilter(this);
     grid_->installEventFilter(this);
 }
 
@@ -38,8 +40,8 @@ void GridSelection::setColumns(int indexColumn, int fillColumn)
 
 bool GridSelection::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool onRows = watched == grid_->viewport();
-    const bool onHeader = watched == grid_->horizontalHeader()->viewport();
+    const bool onRows = watched == rowsViewport_;
+    const bool onHeader = watched == headerViewport_;
     if (onRows || onHeader) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

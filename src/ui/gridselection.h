@@ -116,6 +116,10 @@ private:
     bool fitAfterBorderDrag();
 
     FlexGrid* grid_;
+    // The widgets watched, kept from the start: while the grid is being destroyed its children
+    // still get events, and the grid can no longer be asked for them.
+    QObject* rowsViewport_;
+    QObject* headerViewport_;
     Options options_;
     int rows_ = 0;
     int visibleRows_ = 0;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPointer>
 
 namespace {
 
@@ -210,7 +211,7 @@ private slots:
     void requiredItemsCannotBeRemoved()
     {
         QFETCH(int, row);
-        frmReadItem* dlg = openEditor({}, -1);
+        QPointer<frmReadItem> dlg = openEditor({}, -1);
         desk->expectBox(QStringLiteral("必須ﾃﾞｰﾀのため削除できません。"), QStringLiteral("項目設定"),
                         vbCritical);
         runSteps(dlg, QStringLiteral("ReadList:%1 ItemDel").arg(row));
@@ -312,7 +313,7 @@ private slots:
     // The name takes 40 bytes: the 41st byte is refused, a pasted longer name is cut.
     void nameLimit()
     {
-        frmReadItem* dlg = openEditor({}, -1);
+        QPointer<frmReadItem> dlg = openEditor({}, -1);
         auto* nameBox = control<QLineEdit>(dlg, QStringLiteral("readName"));
         typeText(nameBox, QString(39, u'a'));
         typeText(nameBox, QStringLiteral("あ"));
@@ -330,10 +331,10 @@ private slots:
     void editorCancelKeepsEverything()
     {
         const ReadInfo existing = format(QStringLiteral("既存"), {3, 2, 5});
-        frmReadItem* dlg = openEditor({existing}, 0);
+        QPointer<frmReadItem> dlg = openEditor({existing}, 0);
         control<QLineEdit>(dlg, QStringLiteral("readName"))->setText(QStringLiteral("別名"));
         runSteps(dlg, QStringLiteral("ReadReset ReadCancel"));
-        QVERIFY(!dlg->isVisible());
+        QVERIFY(!dlg || !dlg->isVisible());
         QCOMPARE(bytesOf(readInfoList[0]), bytesOf(existing));
         QCOMPARE(readInfoCount, int16_t(1));
     }
@@ -369,7 +370,7 @@ private slots:
         for (int i = 1; i <= formats; ++i)
             stored << format(QStringLiteral("形式%1").arg(i), {2, 3, 5, i % 8 + 1});
         storeFormats(stored);
-        frmCsvList* dlg = shown(new frmCsvList);
+        QPointer<frmCsvList> dlg = shown(new frmCsvList);
         runSteps(dlg, steps);
         QCOMPARE(listText(control<QListWidget>(dlg, QStringLiteral("csvLIST"))), list);
         QCOMPARE(disabledControls(dlg, {QStringLiteral("csvLIST"), QStringLiteral("cmdADD"),
@@ -393,13 +394,13 @@ private slots:
                                         format(QStringLiteral("Ｃ"), {1, 2, 3, 5})};
         storeFormats(stored);
         main->makeSortList();
-        frmCsvList* dlg = shown(new frmCsvList);
+        QPointer<frmCsvList> dlg = shown(new frmCsvList);
         runSteps(dlg, QStringLiteral("csvLIST:0 cmdDEL"));
         // Until OK the menu keeps the old entries.
         QCOMPARE(main->ReadFile(6)->isVisible(), true);
         runSteps(dlg, QStringLiteral("cmdOK"));
         QApplication::processEvents();
-        QVERIFY(!dlg->isVisible());
+        QVERIFY(!dlg || !dlg->isVisible());
 
         int16_t count = -1;
         (void)VN_IniInfoGetReadInfoNum(count);
@@ -416,9 +417,9 @@ private slots:
     void listCancelStoresNothing()
     {
         storeFormats({format(QStringLiteral("Ａ"), {2, 3, 5})});
-        frmCsvList* dlg = shown(new frmCsvList);
+        QPointer<frmCsvList> dlg = shown(new frmCsvList);
         runSteps(dlg, QStringLiteral("cmdDEL cmdCAN"));
-        QVERIFY(!dlg->isVisible());
+        QVERIFY(!dlg || !dlg->isVisible());
         int16_t count = -1;
         (void)VN_IniInfoGetReadInfoNum(count);
         QCOMPARE(count, int16_t(1));
@@ -429,7 +430,7 @@ private slots:
     void listOpensEditor()
     {
         storeFormats({format(QStringLiteral("Ａ"), {2, 3, 5}), format(QStringLiteral("Ｂ"), {5, 3, 2})});
-        frmCsvList* dlg = shown(new frmCsvList);
+        QPointer<frmCsvList> dlg = shown(new frmCsvList);
         QStringList seen;
         QStringList readLists;
         const auto edit = [&](QWidget* d, ModalAnswer&) {
@@ -499,7 +500,7 @@ private slots:
         storeFormats({format(QStringLiteral("住所録"), {3, 2, 5, 8})});
         main->makeSortList();
         QVERIFY(main->ReadFile(3)->isVisible());
-        frmCsvList* dlg = shown(new frmCsvList);
+        QPointer<frmCsvList> dlg = shown(new frmCsvList);
         runSteps(dlg, QStringLiteral("cmdDEL cmdOK"));
         QVERIFY(!main->ReadFile(3)->isVisible());
         QVERIFY(!main->ReadFile(4)->isVisible());
@@ -591,10 +592,10 @@ private slots:
         QFETCH(int, after);
 
         (void)VN_IniInfoSetReadMode(int16_t(stored));
-        frmCsvSet* dlg = ::shown(new frmCsvSet);
+        QPointer<frmCsvSet> dlg = ::shown(new frmCsvSet);
         QVERIFY(control<QRadioButton>(dlg, shown)->isChecked());
         runSteps(dlg, steps);
-        QVERIFY(!dlg->isVisible());
+        QVERIFY(!dlg || !dlg->isVisible());
         int16_t mode = -1;
         (void)VN_IniInfoGetReadMode(mode);
         QCOMPARE(int(mode), after);

@@ -216,7 +216,7 @@ void TestRepair::refusedFiles_data()
     damaged::seal(newer);
     QByteArray newerDamaged = newer;
     newerDamaged[40] = char(newerDamaged[40] ^ 0x10);
-    QTest::newRow("another kind of file") << QByteArray("PK\x03\x04 not a table at all", 25) << false << 11;
+    QTest::newRow("another kind of file") << QByteArray("PK\x03\x04 not a table at all") << false << 11;
     QTest::newRow("empty") << QByteArray() << false << 11;
     QTest::newRow("newer version") << newer << false << 12;
     QTest::newRow("newer version, damaged") << newerDamaged << false << 12;
