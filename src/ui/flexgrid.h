@@ -91,6 +91,8 @@ public:
     void setScrollBarRoomKept(bool kept) { scrollBarRoomKept_ = kept; }
 
 protected:
+    // The view's own selection by rectangle stays reachable beside the one by cells above.
+    using QTableView::setSelection;
     void keyboardSearch(const QString&) override {}
 
 private:

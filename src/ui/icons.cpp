@@ -11,7 +11,6 @@
 namespace {
 
 // Colours shared by the pictures.
-const QColor inkDark(0x33, 0x3a, 0x44);
 const QColor paperWhite(0xff, 0xff, 0xff);
 const QColor paperEdge(0x6d, 0x78, 0x86);
 const QColor paperLine(0x7f, 0xa5, 0xd6);
