@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -41,13 +42,23 @@ public:
             close(fds[0]);
             return false;
         }
-        // Xvfb writes its display number once it takes connections.
-        char buf[16] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        // Xvfb writes its display number once it takes connections, then a newline in a
+        // write of its own; the pipe stays open until the newline is read, or Xvfb's second
+        // write fails and the server ends.
+        QByteArray number;
+        char buf[16];
+        while (!number.contains('\n')) {
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            number.append(buf, int(n));
+        }
         close(fds[0]);
-        if (n <= 0)
+        if (!number.contains('\n'))
             return false;
-        display_ = ":" + QByteArray(buf, int(n)).trimmed();
+        display_ = ":" + number.trimmed();
         return true;
     }
     ~OwnDisplay()
