@@ -1,5 +1,8 @@
 // Listing a tab of 1024 entries (dispTag) next to filling the same grid with the same texts
-// already sorted. Prints the median of repeated runs of each, in milliseconds.
+// already sorted (a model reset). Listed are: the tab listed again as it was (a click on its
+// index tab, a resize), the tab after one of its entries was rewritten (every edit lists it
+// again), and the tab with no row kept from before (the first listing of a table). The runs
+// of each kind take turns with the reference; the median of each is printed in milliseconds.
 //   bench_disptag [runs]
 #include "app/globals.h"
 #include "app/textrules.h"
@@ -94,35 +97,46 @@ int main(int argc, char** argv)
         for (int c = 0; c < cols; ++c)
             texts[r] << grid->textMatrix(r + 1, c);
 
-    // Each is run on its own, one batch after the other, so that neither pays for the
-    // memory the other leaves behind.
     const quint8 picture = grid->pictureNumber(groupIcon());
-    std::vector<double> listing, filling, firstListing;
+    std::vector<double> again, changed, firstListing, filling;
     QElapsedTimer t;
+    KojinRecord rec;
+    std::memset(&rec, 0, sizeof rec);
     for (int i = 0; i < runs; ++i) {
+        t.start();
+        fillSorted(grid, texts, picture);
+        filling.push_back(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        main.dispTag(0, 1);
+        again.push_back(t.nsecsElapsed() / 1e6);
+
+        // One entry rewritten with its own texts: it gets a new stamp and is read again.
+        const int16_t idx = int16_t(1 + (i * 97) % 1024);
+        if (VN_readKojin(rec, idx) != kVnOk || VN_writeKojin(rec, idx, -1) != kVnOk) {
+            std::fprintf(stderr, "entry %d could not be rewritten\n", idx);
+            return 1;
+        }
+        t.start();
+        main.dispTag(0, 1);
+        changed.push_back(t.nsecsElapsed() / 1e6);
+
         main.forgetListedRows();
         t.start();
         main.dispTag(0, 1);
         firstListing.push_back(t.nsecsElapsed() / 1e6);
     }
-    for (int i = 0; i < runs; ++i) {
-        t.start();
-        main.dispTag(0, 1);
-        listing.push_back(t.nsecsElapsed() / 1e6);
-    }
-    for (int i = 0; i < runs; ++i) {
-        t.start();
-        fillSorted(grid, texts, picture);
-        filling.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::printf("entries listed:            %d\n", rows);
-    std::printf("dispTag, rows not listed before:  %8.2f ms (median of %d)\n", median(firstListing), runs);
-    std::printf("dispTag (read, cut, sort, fill): %8.2f ms (median of %d)\n", median(listing), runs);
-    std::printf("fill the same sorted texts:      %8.2f ms (median of %d)\n", median(filling), runs);
-    std::printf("ratio:                           %8.2f\n", median(listing) / median(filling));
-    std::printf("ratio, rows not listed before:   %8.2f\n", median(firstListing) / median(filling));
-    std::printf("goal: listing <= 1.5x the model reset with the sorted texts: %s\n",
-                median(listing) / median(filling) <= 1.5 ? "met" : "NOT met");
+    const double reference = median(filling);
+    std::printf("entries listed:                          %d\n", rows);
+    std::printf("model reset with the sorted texts:       %8.3f ms (median of %d)\n", reference, runs);
+    std::printf("dispTag, tab as it was:                  %8.3f ms  ratio %5.2f\n", median(again), median(again) / reference);
+    std::printf("dispTag, one entry rewritten:            %8.3f ms  ratio %5.2f\n", median(changed), median(changed) / reference);
+    std::printf("dispTag, no row kept (first listing):    %8.3f ms  ratio %5.2f\n", median(firstListing),
+                median(firstListing) / reference);
+    std::printf("goal: listing <= 1.5x the model reset, tab as it was: %s\n",
+                median(again) / reference <= 1.5 ? "met" : "NOT met");
+    std::printf("goal: listing <= 1.5x the model reset, one entry rewritten: %s\n",
+                median(changed) / reference <= 1.5 ? "met" : "NOT met");
     setDesktopBackend(nullptr);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -78,27 +79,41 @@ void SortedList::addWithKey(const QByteArray& firstKey, const QStringList& keyFi
     entries_.push_back(std::move(e));
 }
 
+bool SortedList::less(const Entry& a, const Entry& b)
+{
+    const int first = std::strcmp(a.firstKey.constData(), b.firstKey.constData());
+    if (first != 0)
+        return first < 0;
+    const qsizetype n = std::min(a.fields.size(), b.fields.size());
+    for (qsizetype i = 1; i < n; ++i) {
+        const int c = collate(a.fields[i], b.fields[i]);
+        if (c != 0)
+            return c < 0;
+    }
+    if (a.fields.size() != b.fields.size())
+        return a.fields.size() < b.fields.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const int c = QString::compare(a.fields[i], b.fields[i], Qt::CaseSensitive);
+        if (c != 0)
+            return c < 0;
+    }
+    return a.idx < b.idx;
+}
+
 void SortedList::sort()
 {
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        const int first = std::strcmp(a.firstKey.constData(), b.firstKey.constData());
-        if (first != 0)
-            return first < 0;
-        const qsizetype n = std::min(a.fields.size(), b.fields.size());
-        for (qsizetype i = 1; i < n; ++i) {
-            const int c = collate(a.fields[i], b.fields[i]);
-            if (c != 0)
-                return c < 0;
-        }
-        if (a.fields.size() != b.fields.size())
-            return a.fields.size() < b.fields.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const int c = QString::compare(a.fields[i], b.fields[i], Qt::CaseSensitive);
-            if (c != 0)
-                return c < 0;
-        }
-        return a.idx < b.idx;
-    });
+    std::sort(entries_.begin(), entries_.end(), less);
+}
+
+void SortedList::mergeSorted(const SortedList& other)
+{
+    if (other.entries_.isEmpty())
+        return;
+    QVector<Entry> merged;
+    merged.reserve(entries_.size() + other.entries_.size());
+    std::merge(std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
+               other.entries_.cbegin(), other.entries_.cend(), std::back_inserter(merged), less);
+    entries_ = std::move(merged);
 }
 
 void SortedList::clear()

@@ -21,6 +21,11 @@ public:
     // Sorts the entries added so far.
     void sort();
     void clear();
+    void reserve(qsizetype n) { entries_.reserve(n); }
+    // Appends entry i of `other` as it stands (with its key).
+    void addFrom(const SortedList& other, qsizetype i) { entries_.push_back(other.entries_[i]); }
+    // Merges the entries of `other` into these; both must be sorted, and the result is sorted.
+    void mergeSorted(const SortedList& other);
 
     qsizetype size() const { return entries_.size(); }
     bool isEmpty() const { return entries_.isEmpty(); }
@@ -42,5 +47,6 @@ private:
         int16_t idx;
         QString line;
     };
+    static bool less(const Entry& a, const Entry& b);
     QVector<Entry> entries_;
 };

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // The first member of a group as a list entry; false when the group has none or it cannot be
@@ -65,34 +67,40 @@ QString TagListing::lineOf(const SortedList& rows, qsizetype j)
 void TagListing::forget()
 {
     rows_.clear();
+    listed_.clear();
 }
 
 SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<int>& bytes)
 {
-    SortedList sorted;
+    lastSerial_ = ++serial_;
     const int count = items.count;
     const int16_t tag = tagCodes[tagNo];
     if (VN_openTag(tag) != 0) {
         showErrMsg(1, QStringLiteral("タグＯＰＥＮエラー"));
-        return sorted;
+        return {};
     }
     int16_t n = 0;
     if (VN_readTagWeightCount(tag, n) != 0) {
         showErrMsg(1, QStringLiteral("個数がよみだせません"));
         (void)VN_closeTag();   // the error has been shown
-        return sorted;
+        return {};
     }
+    // Numbers and stamps only: the texts are read below for the entries that changed.
+    std::vector<std::pair<int16_t, ListStamp>> entries;
+    (void)VN_readTagStamps(tag, entries);   // the cursor was just opened: it cannot fail
+    (void)VN_closeTag();   // the tag cursor was only read
 
     // Entries cut or deleted from the list but not yet carried out stay hidden.
-    QSet<int16_t> hidden;
     if (clipInfo.clipSource == 1 && (clipInfo.clipMode == 1 || clipInfo.clipMode == 7)) {
+        QSet<int16_t> hidden;
         for (int i = 0; i < clipInfo.clipDelCount && i < clipInfo.clipIdxList.size(); ++i)
             hidden.insert(clipInfo.clipIdxList[i]);
+        std::erase_if(entries, [&hidden](const auto& e) { return hidden.contains(e.first); });
     }
 
     // A row's texts follow from the entry's texts (a group's from its first member's too) and
     // the columns. Rows listed before with the same texts and columns are taken as they were,
-    // so listing a tab again costs little more than filling the grid.
+    // and a tab whose rows are all as they were is given as it was sorted.
     QByteArray layout;
     bool membersShown = false;
     for (int l = 1; l <= count; ++l) {
@@ -101,35 +109,64 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
     }
     if (layout != layout_) {
         rows_.clear();
+        listed_.clear();
         layout_ = layout;
     }
+    Listed& last = listed_[tagNo];
+    if (last.serial != 0 && last.entries == entries) {
+        lastSerial_ = last.serial;
+        return last.sorted;
+    }
 
+    // The rows of the tab's last listing whose entries are as they were keep their order among
+    // themselves: only entries that changed or came are sorted, and merged in. Both lists of
+    // entries come in ascending numbers from the store.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::vector<bool> asBefore;
+    std::vector<std::pair<int16_t, ListStamp>> changed;
+    if (last.serial != 0 && std::is_sorted(entries.begin(), entries.end(), byNumber)) {
+        asBefore.assign(65536, false);
+        std::size_t a = 0;
+        for (const auto& e : entries) {
+            while (a < last.entries.size() && last.entries[a].first < e.first)
+                ++a;
+            if (a < last.entries.size() && last.entries[a] == e)
+                asBefore[uint16_t(e.first)] = true;
+            else
+                changed.push_back(e);
+        }
+    } else {
+        changed = entries;
+    }
+    SortedList sorted;
+    if (!asBefore.empty()) {
+        sorted.reserve(qsizetype(entries.size()));
+        for (qsizetype j = 0; j < last.sorted.size(); ++j) {
+            if (asBefore[uint16_t(last.sorted.idx(j))])
+                sorted.addFrom(last.sorted, j);
+        }
+    }
+
+    SortedList fresh;
+    fresh.reserve(qsizetype(changed.size()));
     QStringList fields;
-    for (int16_t k = 0; k < n; ++k) {
-        for (char* f : {listBuffer.name, listBuffer.yomi, listBuffer.busho, listBuffer.faxNo,
-                        listBuffer.telNo, listBuffer.email, listBuffer.memo})
-            f[0] = '\0';
-        if (VN_readTagData(listBuffer, tag) != 0)
-            continue;
-        const int16_t idx = listBuffer.idx;
-        if (hidden.contains(idx))
-            continue;
+    IndexList entry = {};
+    for (const auto& [idx, stamp] : changed) {
         // A row kept from before is taken when nothing it shows has changed since.
-        ListStamp stamp;
-        const bool stamped = VN_readListStamp(idx, stamp) == 0;
-        auto kept = stamped ? rows_.constFind(idx) : rows_.constEnd();
+        auto kept = rows_.constFind(idx);
         if (kept != rows_.constEnd() && kept->stamp == stamp) {
-            sorted.addWithKey(kept->sortKey, kept->fields, idx);
+            fresh.addWithKey(kept->sortKey, kept->fields, idx);
             continue;
         }
-
+        if (VN_readListEntry(idx, entry) != 0)
+            continue;   // deleted since the cursor was opened
         const bool group = isGroupIdx(idx);
         IndexList member = {};
         if (group && membersShown)
             (void)readFirstMember(idx, member);   // a group without members shows none
-        const QString name = fieldToStr(listBuffer.name);
-        const QString yomi = fieldToStr(listBuffer.yomi);
-        const IndexList& texts = group ? member : listBuffer;
+        const QString name = fieldToStr(entry.name);
+        const QString yomi = fieldToStr(entry.yomi);
+        const IndexList& texts = group ? member : entry;
         fields.clear();
         fields << yomi;
         for (int l = 1; l <= count; ++l) {
@@ -148,11 +185,14 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
             fields << text;
         }
         const QByteArray key = SortedList::keyOf(yomi);
-        if (stamped)
-            rows_.insert(idx, Row{stamp, fields, key});
-        sorted.addWithKey(key, fields, idx);
+        rows_.insert(idx, Row{stamp, fields, key});
+        fresh.addWithKey(key, fields, idx);
     }
-    (void)VN_closeTag();   // the tag cursor was only read
-    sorted.sort();
+    fresh.sort();
+    if (sorted.isEmpty())
+        sorted = fresh;
+    else
+        sorted.mergeSorted(fresh);
+    last = Listed{std::move(entries), sorted, lastSerial_};
     return sorted;
 }

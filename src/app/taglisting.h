@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TagListing {
 public:
@@ -26,6 +28,10 @@ public:
     SortedList list(int16_t tagNo, const DispInfo& items, const QVector<int>& bytes);
     // Forgets the rows kept from earlier listings, so that the next listing decodes every entry.
     void forget();
+    // The number of the listing that list() gave last. A tab whose entries, their stamps, the
+    // hidden entries and the columns are the same as when it was listed before gives the same
+    // listing with the same number; any change gives a listing with a number never used before.
+    quint64 lastSerial() const { return lastSerial_; }
 
     // A row as a list line: the reading, the column texts, the index number with a leading
     // blank and the mark (" " an individual, "G" a group), each followed by a tab.
@@ -39,8 +45,17 @@ private:
         QStringList fields;   // the reading and the column texts, cut to the columns
         QByteArray sortKey;   // collation key of the reading
     };
+    // The last listing of a tab, with the entries (number and stamp) it was made from.
+    struct Listed {
+        std::vector<std::pair<int16_t, ListStamp>> entries;
+        SortedList sorted;
+        quint64 serial = 0;
+    };
     QHash<int16_t, Row> rows_;
+    QHash<int16_t, Listed> listed_;   // by tab
     QByteArray layout_;       // item codes and byte widths the kept rows were cut for
+    quint64 serial_ = 0;
+    quint64 lastSerial_ = 0;
 };
 
 // The first member's department, fax number, telephone number, e-mail and memo of a group;

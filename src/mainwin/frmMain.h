@@ -10,8 +10,10 @@
 #include "entry/edithost.h"
 #include "entry/searchhost.h"
 #include "store/records.h"
+#include "ui/gridmodel.h"
 #include "ui/mainhost.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -62,7 +64,12 @@ public:
     void selectRows(int sel, int fromRow, int toRow);
     int16_t listCountValue() const { return listCount; }
     // Drops the rows kept from earlier listings, so that the next listing decodes every entry.
-    void forgetListedRows() { listing.forget(); }
+    void forgetListedRows()
+    {
+        listing.forget();
+        listedRows.clear();
+        gridRows.clear();
+    }
     int16_t lastListIdxValue() const { return lastListIdx; }
 
     // ---- States ----
@@ -248,6 +255,20 @@ private:
     DispInfo dispInfo = {};
     QVector<QString> colHeads;
     TagListing listing;            // keeps the rows listed before
+    // The grid rows made for the last listing of each tab, by the listing's number.
+    struct ListedRows {
+        quint64 serial = 0;
+        int cols = 0;
+        QVector<GridModel::Row> rows;
+    };
+    QHash<int16_t, ListedRows> listedRows;
+    // The grid row made for an entry, with the listing's texts it was made from.
+    struct MadeRow {
+        QStringList fields;
+        GridModel::Row row;
+    };
+    QHash<int16_t, MadeRow> gridRows;
+    int gridRowsCols = 0;
     QVector<int> colMap;
 
     // files

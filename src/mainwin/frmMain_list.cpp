@@ -118,27 +118,43 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
 
     // Field k of a line goes to column colMap(k): the column texts, the index number, and the
     // mark into column 0, where a group's "G" becomes the group picture. The rows go to the
-    // grid at once.
+    // grid at once; a tab listed as it was before shows the rows made for it then.
     grdMain->setUpdatesEnabled(false);
     const int lines = int(sorted.size());
     const int cols = grdMain->cols();
-    const quint8 groupPicture = grdMain->pictureNumber(groupIcon());
-    QVector<GridModel::Row> rows(lines);
-    for (int j = 0; j < lines; ++j) {
-        const QStringList& f = sorted.fields(j);
-        GridModel::Row& row = rows[j];
-        row.texts.resize(cols);
-        row.pictures.resize(cols);
-        for (int k = 1; k <= count && k < f.size(); ++k)
-            row.texts[colMap[k]] = f[k];
-        const int16_t idx = sorted.idx(j);
-        row.texts[colMap[count + 1]] = TagListing::indexText(idx);
-        if (isGroupIdx(idx))
-            row.pictures[colMap[count + 2]] = groupPicture;
-        else
-            row.texts[colMap[count + 2]] = QStringLiteral(" ");
+    ListedRows& kept = listedRows[tagNo];
+    if (kept.serial != listing.lastSerial() || kept.cols != cols) {
+        // A row is made again only when its texts are not those it was made from: the
+        // listing hands out the same texts (the same shared list) for an unchanged entry.
+        if (gridRowsCols != cols || gridRows.size() > 4 * (kMaxKojin + kMaxGroup)) {
+            gridRows.clear();
+            gridRowsCols = cols;
+        }
+        const quint8 groupPicture = grdMain->pictureNumber(groupIcon());
+        QVector<GridModel::Row> rows(lines);
+        for (int j = 0; j < lines; ++j) {
+            const QStringList& f = sorted.fields(j);
+            const int16_t idx = sorted.idx(j);
+            auto made = gridRows.constFind(idx);
+            if (made != gridRows.constEnd() && made->fields.constData() == f.constData()) {
+                rows[j] = made->row;
+                continue;
+            }
+            GridModel::Row& row = rows[j];
+            row.texts.resize(cols);
+            row.pictures.resize(cols);
+            for (int k = 1; k <= count && k < f.size(); ++k)
+                row.texts[colMap[k]] = f[k];
+            row.texts[colMap[count + 1]] = TagListing::indexText(idx);
+            if (isGroupIdx(idx))
+                row.pictures[colMap[count + 2]] = groupPicture;
+            else
+                row.texts[colMap[count + 2]] = QStringLiteral(" ");
+            gridRows.insert(idx, MadeRow{f, row});
+        }
+        kept = ListedRows{listing.lastSerial(), cols, std::move(rows)};
     }
-    grdMain->setRowTexts(std::move(rows), std::max(visibleRows, lines + 1));
+    grdMain->setRowTexts(kept.rows, std::max(visibleRows, lines + 1));
     selection->fitFillColumn();
     grdMain->setUpdatesEnabled(true);
     grdMain->setCurrentCell(grdMain->row(), count + 1);
@@ -170,8 +186,8 @@ void frmMain::sortPrintData(int16_t tagNo, int16_t mode)
 
 void frmMain::clearGrid()
 {
-    grdMain->clearContents();
-    grdMain->setRows(visibleRows);
+    // One reset to blank rows, rather than blanking each listed row and then removing it.
+    grdMain->setRowTexts({}, visibleRows);
     setListCount(0);
 }
 

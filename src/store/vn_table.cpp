@@ -638,19 +638,57 @@ int16_t VN_writeOkonomi(int16_t n, const char* buffer)
 
 // ---- Stamps of list rows -------------------------------------------------------------------
 
+namespace {
+
+ListStamp listStampOf(const DestTable& table, int16_t idx)
+{
+    ListStamp stamp;
+    stamp.entry = table.stamp(idx);
+    if (const std::vector<int16_t>* members = table.members(idx); members && !members->empty()) {
+        stamp.firstMemberIdx = members->front();
+        stamp.firstMember = table.stamp(members->front());
+    }
+    return stamp;
+}
+
+} // namespace
+
 int16_t VN_readListStamp(int16_t idx, ListStamp& stamp)
 {
     stamp = {};
     const auto& open = current();
     if (!open)
         return kVnNoTable;
-    const DestTable& table = open->table;
-    if (!table.hasEntry(idx))
+    if (!open->table.hasEntry(idx))
         return kVnNotFound;
-    stamp.entry = table.stamp(idx);
-    if (const std::vector<int16_t>* members = table.members(idx); members && !members->empty()) {
-        stamp.firstMemberIdx = members->front();
-        stamp.firstMember = table.stamp(members->front());
+    stamp = listStampOf(open->table, idx);
+    return kVnOk;
+}
+
+int16_t VN_readTagStamps(int16_t tag, std::vector<std::pair<int16_t, ListStamp>>& entries)
+{
+    entries.clear();
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    ListCursor& cursor = open->tagCursor;
+    if (!cursor.open || cursor.tag != tag)
+        return kVnNoMoreData;
+    const DestTable& table = open->table;
+    entries.reserve(cursor.items.size() - std::min(cursor.next, cursor.items.size()));
+    for (; cursor.next < cursor.items.size(); ++cursor.next) {
+        const int16_t idx = cursor.items[cursor.next];
+        // An entry deleted after the cursor was opened is left out, as a read would skip it.
+        if (table.hasEntry(idx))
+            entries.emplace_back(idx, listStampOf(table, idx));
     }
     return kVnOk;
+}
+
+int16_t VN_readListEntry(int16_t idx, IndexList& entry)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    return open->table.fillIndexList(idx, entry) ? kVnOk : kVnNotFound;
 }

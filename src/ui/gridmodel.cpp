@@ -1,5 +1,7 @@
 #include "ui/gridmodel.h"
 
+#include <algorithm>
+
 GridModel::GridModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -123,8 +125,9 @@ void GridModel::clearCells()
 {
     if (rows_.isEmpty())
         return;
+    const Row blank = blankRow();
     for (Row& row : rows_)
-        row = blankRow();
+        row = blank;
     emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, std::max(0, columns_ - 1)));
 }
 
@@ -132,12 +135,23 @@ void GridModel::setRows(QVector<Row> rows, int atLeast)
 {
     beginResetModel();
     rows_ = std::move(rows);
-    for (Row& row : rows_) {
-        row.texts.resize(columns_);
-        row.pictures.resize(columns_);
+    // Rows handed over by a caller that keeps them too are shared, not copied, as long as
+    // they fit the columns and no blank rows are added.
+    const bool fit = std::all_of(rows_.cbegin(), rows_.cend(), [this](const Row& row) {
+        return row.texts.size() == columns_ && row.pictures.size() == columns_;
+    });
+    if (!fit) {
+        for (Row& row : rows_) {
+            row.texts.resize(columns_);
+            row.pictures.resize(columns_);
+        }
     }
-    while (rows_.size() < atLeast)
-        rows_.append(blankRow());
+    if (rows_.size() < atLeast) {
+        const Row blank = blankRow();
+        rows_.reserve(atLeast);
+        while (rows_.size() < atLeast)
+            rows_.append(blank);
+    }
     endResetModel();
 }
 

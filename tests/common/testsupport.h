@@ -24,7 +24,7 @@
 
 // ---- The folders of a test program -------------------------------------------------------
 
-// The settings, data and runtime folders of the program point into a temporary folder of its
+// The settings, data, runtime and temporary folders of the program point into a temporary folder of its
 // own before anything reads them, and the help pages are taken from the source tree; nothing
 // of the user's is read or written.
 class TestEnvironment {
@@ -43,6 +43,9 @@ public:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + QStringLiteral("/config")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(base + QStringLiteral("/data")));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base + QStringLiteral("/run")));
+        // The working files of new tables go into the test's folder too, and go with it.
+        QDir().mkpath(base + QStringLiteral("/tmp"));
+        qputenv("TMPDIR", QFile::encodeName(base + QStringLiteral("/tmp")));
 #ifdef KARUMIO_SOURCE_DIR
         qputenv("KARUMIO_HELP_DIR", QByteArray(KARUMIO_SOURCE_DIR "/help"));
 #endif
