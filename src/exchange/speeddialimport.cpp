@@ -95,6 +95,169 @@ void endRun()
     unloadProgressWindow();
 }
 
+// What the user sees of either file: its open dialog and the texts shown when the table holds
+// as many entries of its kind as it can.
+struct SpeedDialFile {
+    bool kojin;   // the individual file; else the group file
+    QString dialogTitle;
+    QString dialogFilter;
+    QString alreadyFull;   // the table was full before the run
+    QString limitReached;  // the run filled it
+};
+
+const SpeedDialFile& kojinFile()
+{
+    static const SpeedDialFile file{
+        true, QStringLiteral("既存個人短縮番号ﾌｧｲﾙを開く"),
+        QStringLiteral("個人短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"),
+        QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"),
+        QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。")};
+    return file;
+}
+
+const SpeedDialFile& groupFile()
+{
+    static const SpeedDialFile file{
+        false, QStringLiteral("既存ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙを開く"),
+        QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"),
+        QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"),
+        QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。")};
+    return file;
+}
+
+// One run over either file: its records read one by one and registered until the file ends,
+// cannot be read on, or the table holds as many entries of the file's kind as it can (the rest
+// is then passed over so that the log names it). Returns 1 when the user confirmed the reading
+// and the file did not end in a read failure, else 0; sets dispFlg to -1 when the failure
+// notice is due.
+int16_t readSpeedDialFile(const SpeedDialFile& file, int16_t& dispFlg)
+{
+    MainHost* host = mainHost();
+    const QString path = chooseFile(file.dialogTitle, file.dialogFilter);
+    if (path.isEmpty())
+        return 0;
+
+    const bool kojin = file.kojin;
+    const int16_t fileKind = kojin ? kSpeedDialKojinFile : kSpeedDialGroupFile;
+    const int16_t openMode = kojin ? 1 : 0;
+    const int16_t skipPart = kojin ? 1 : 0;   // the part passed over at the limit
+    int16_t result = 1;
+    int32_t fileSize = startProgress(path);
+    if (kojin)
+        (void)VN_initKojinFlag();
+    (void)VN_readDataCount(kojinCount, groupCount);
+    const int16_t& count = kojin ? kojinCount : groupCount;
+    const int16_t maxCount = kojin ? kMaxKojin : kMaxGroup;
+    int16_t existKojin = 0;
+    int16_t existGroup = 0;
+    listRegisteredEntries(kojin, !kojin, existKojin, existGroup);
+    int16_t& runAdded = kojin ? csvKojinAdded : csvGroupAdded;
+    runAdded = 0;
+
+    int16_t failures = 0;
+    int16_t added = 0;
+    int16_t endStatus = kCsvEndNormal;
+    int16_t skipReason = 0;
+    int16_t loggedCount = 0;
+    bool tableFull = false;
+    const bool opened = openFile(path, fileKind, openMode) == 0;
+    if (opened) {
+        if (count >= maxCount) {
+            stopMessage(file.alreadyFull);
+            tableFull = true;
+        } else {
+            std::vector<int16_t> members(kojin ? 0 : kCsvMemberBuffer, 0);
+            int16_t status = 0;
+            int16_t recordNo = 1;
+            int16_t requested = 0;
+            int32_t readPos = 0;
+            int16_t last = 0;
+            const auto readRecord = [&]() -> int16_t {
+                if (kojin) {
+                    clearKojinRec(kojinRec);
+                    return VN_CSVRead_Kojin(kSpeedDialSource, kojinRec, status, recordNo, requested, existKojin,
+                                            kojinCount, csvKojinAdded, existKojinIdx.constData(), batchMode,
+                                            readPos, 0, 1);
+                }
+                clearGroupRec(groupRec);
+                return VN_CSVRead_Group(kSpeedDialSource, groupRec, status, members.data(), recordNo, existGroup,
+                                        groupCount, csvGroupAdded, existGroupIdx.constData(), batchMode, readPos, 1);
+            };
+            const auto registerRecord = [&]() -> bool {
+                if (kojin) {
+                    kojinRec.okonomi = 0;
+                    if (host)
+                        host->updateEditFile(1);
+                    return VN_writeKojin(kojinRec, 0, requested) == 0;
+                }
+                groupRec.okonomi = 0;
+                if (host)
+                    host->updateEditFile(1);
+                return VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0;
+            };
+            for (;;) {
+                last = readRecord();
+                showReadProgress(readPos, fileSize);
+                if (last == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    ++failures;
+                    result = 0;
+                    break;
+                }
+                if (status == kCsvStatusNone)
+                    break;
+                if (count + added >= maxCount) {
+                    stopMessage(file.limitReached);
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                    skipReason = kCsvSkipLimit;
+                    repaintMain();
+                    break;
+                }
+                if (last != 0) {
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                } else if (registerRecord()) {
+                    ++runAdded;
+                    ++added;
+                    if (host)
+                        host->flagFileUpdate(1);
+                } else {
+                    ++failures;
+                    endStatus = kCsvEndSomeNotRegistered;
+                }
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
+            }
+            setHourglass(true);
+            if (skipReason == kCsvSkipLimit && last != kCsvCannotGoOn) {
+                (void)VN_CSVSkip_Kojin(status, skipPart, fileKind, kCsvSkipLimit, readPos);
+                showReadProgress(readPos, fileSize);
+            }
+        }
+        (void)VN_CSVRead_Close(endStatus, loggedCount);
+    }
+    endRun();
+    if (!opened)
+        cannotOpen(path);
+
+    // An individual file met by a full table does not count what the log holds.
+    const bool logCounts = !(kojin && tableFull);
+    if (failures > 0 || (logCounts && loggedCount > 0))
+        dispFlg = -1;
+    if (host)
+        host->dispTag(currentTagNo, 1);
+    if (kojin) {
+        existKojinIdx.fill(0, 1);
+        clearKojinRec(kojinRec);
+    } else {
+        existGroupIdx.fill(0, 1);
+        clearGroupRec(groupRec);
+    }
+    return result;
+}
+
 } // namespace
 
 void readDATA_Tovra()
@@ -116,189 +279,10 @@ void readDATA_Tovra()
 
 int16_t readDATA_Tovra_D(int16_t& dispFlg)
 {
-    MainHost* host = mainHost();
-    const QString path = chooseFile(QStringLiteral("既存個人短縮番号ﾌｧｲﾙを開く"),
-                                    QStringLiteral("個人短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"));
-    if (path.isEmpty())
-        return 0;
-
-    int16_t result = 1;
-    int32_t fileSize = startProgress(path);
-    (void)VN_initKojinFlag();
-    (void)VN_readDataCount(kojinCount, groupCount);
-    int16_t existKojin = 0;
-    int16_t existGroup = 0;
-    listRegisteredEntries(true, false, existKojin, existGroup);
-    csvKojinAdded = 0;
-
-    int16_t failures = 0;
-    int16_t added = 0;
-    int16_t endStatus = kCsvEndNormal;
-    int16_t skipReason = 0;
-    int16_t loggedCount = 0;
-    bool tableFull = false;
-    const bool opened = openFile(path, kSpeedDialKojinFile, 1) == 0;
-    if (opened) {
-        if (kojinCount >= kMaxKojin) {
-            stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
-            tableFull = true;
-        } else {
-            int16_t status = 0;
-            int16_t recordNo = 1;
-            int16_t requested = 0;
-            int32_t readPos = 0;
-            int16_t last = 0;
-            for (;;) {
-                clearKojinRec(kojinRec);
-                last = VN_CSVRead_Kojin(kSpeedDialSource, kojinRec, status, recordNo, requested, existKojin,
-                                        kojinCount, csvKojinAdded, existKojinIdx.constData(), batchMode,
-                                        readPos, 0, 1);
-                showReadProgress(readPos, fileSize);
-                if (last == kCsvCannotGoOn) {
-                    endStatus = kCsvEndCannotRead;
-                    ++failures;
-                    result = 0;
-                    break;
-                }
-                if (status == kCsvStatusNone)
-                    break;
-                if (kojinCount + added >= kMaxKojin) {
-                    stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
-                    ++failures;
-                    endStatus = kCsvEndSomeNotRegistered;
-                    skipReason = kCsvSkipLimit;
-                    repaintMain();
-                    break;
-                }
-                if (last != 0) {
-                    ++failures;
-                    endStatus = kCsvEndSomeNotRegistered;
-                } else {
-                    kojinRec.okonomi = 0;
-                    if (host)
-                        host->updateEditFile(1);
-                    if (VN_writeKojin(kojinRec, 0, requested) == 0) {
-                        ++csvKojinAdded;
-                        ++added;
-                        if (host)
-                            host->flagFileUpdate(1);
-                    } else {
-                        ++failures;
-                        endStatus = kCsvEndSomeNotRegistered;
-                    }
-                }
-                ++recordNo;
-                if (status == kCsvStatusLast)
-                    break;
-            }
-            setHourglass(true);
-            if (skipReason == kCsvSkipLimit && last != kCsvCannotGoOn) {
-                (void)VN_CSVSkip_Kojin(status, 1, kSpeedDialKojinFile, kCsvSkipLimit, readPos);
-                showReadProgress(readPos, fileSize);
-            }
-        }
-        (void)VN_CSVRead_Close(endStatus, loggedCount);
-    }
-    endRun();
-    if (!opened)
-        cannotOpen(path);
-
-    if (failures > 0 || (!tableFull && loggedCount > 0))
-        dispFlg = -1;
-    if (host)
-        host->dispTag(currentTagNo, 1);
-    existKojinIdx.fill(0, 1);
-    clearKojinRec(kojinRec);
-    return result;
+    return readSpeedDialFile(kojinFile(), dispFlg);
 }
 
 void readDATA_Tovra_G(int16_t& dispFlg)
 {
-    MainHost* host = mainHost();
-    const QString path = chooseFile(QStringLiteral("既存ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙを開く"),
-                                    QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"));
-    if (path.isEmpty())
-        return;
-
-    int32_t fileSize = startProgress(path);
-    (void)VN_readDataCount(kojinCount, groupCount);
-    int16_t existKojin = 0;
-    int16_t existGroup = 0;
-    listRegisteredEntries(false, true, existKojin, existGroup);
-    csvGroupAdded = 0;
-
-    int16_t failures = 0;
-    int16_t added = 0;
-    int16_t endStatus = kCsvEndNormal;
-    int16_t skipReason = 0;
-    int16_t loggedCount = 0;
-    const bool opened = openFile(path, kSpeedDialGroupFile, 0) == 0;
-    if (opened) {
-        if (groupCount >= kMaxGroup) {
-            stopMessage(QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"));
-        } else {
-            std::vector<int16_t> members(kCsvMemberBuffer, 0);
-            int16_t status = 0;
-            int16_t recordNo = 1;
-            int32_t readPos = 0;
-            int16_t last = 0;
-            for (;;) {
-                clearGroupRec(groupRec);
-                last = VN_CSVRead_Group(kSpeedDialSource, groupRec, status, members.data(), recordNo, existGroup,
-                                        groupCount, csvGroupAdded, existGroupIdx.constData(), batchMode, readPos, 1);
-                showReadProgress(readPos, fileSize);
-                if (last == kCsvCannotGoOn) {
-                    endStatus = kCsvEndCannotRead;
-                    ++failures;
-                    break;
-                }
-                if (status == kCsvStatusNone)
-                    break;
-                if (groupCount + added >= kMaxGroup) {
-                    stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
-                    ++failures;
-                    endStatus = kCsvEndSomeNotRegistered;
-                    skipReason = kCsvSkipLimit;
-                    repaintMain();
-                    break;
-                }
-                if (last != 0) {
-                    ++failures;
-                    endStatus = kCsvEndSomeNotRegistered;
-                } else {
-                    groupRec.okonomi = 0;
-                    if (host)
-                        host->updateEditFile(1);
-                    if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
-                        ++csvGroupAdded;
-                        ++added;
-                        if (host)
-                            host->flagFileUpdate(1);
-                    } else {
-                        ++failures;
-                        endStatus = kCsvEndSomeNotRegistered;
-                    }
-                }
-                ++recordNo;
-                if (status == kCsvStatusLast)
-                    break;
-            }
-            setHourglass(true);
-            if (skipReason == kCsvSkipLimit && last != kCsvCannotGoOn) {
-                (void)VN_CSVSkip_Kojin(status, 0, kSpeedDialGroupFile, kCsvSkipLimit, readPos);
-                showReadProgress(readPos, fileSize);
-            }
-        }
-        (void)VN_CSVRead_Close(endStatus, loggedCount);
-    }
-    endRun();
-    if (!opened)
-        cannotOpen(path);
-
-    if (failures > 0 || loggedCount > 0)
-        dispFlg = -1;
-    if (host)
-        host->dispTag(currentTagNo, 1);
-    existGroupIdx.fill(0, 1);
-    clearGroupRec(groupRec);
+    (void)readSpeedDialFile(groupFile(), dispFlg);
 }

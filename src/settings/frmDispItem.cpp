@@ -1,6 +1,7 @@
 #include "settings/frmDispItem.h"
 
 #include "settings/codelist.h"
+#include "settings/listpair.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
@@ -8,10 +9,7 @@
 #include "ui/mainhost.h"
 #include "ui/placement.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -47,77 +45,27 @@ frmDispItem::frmDispItem(QWidget* parent)
     centreOnAvailableScreen(this);
 }
 
+frmDispItem::~frmDispItem() = default;
+
 void frmDispItem::createControls()
 {
-    auto* lblItem = new QLabel(QStringLiteral("表示可能項目"), this);
-    lblItem->setObjectName(QStringLiteral("lblItemList"));
-    auto* lblDisp = new QLabel(QStringLiteral("表示項目"), this);
-    lblDisp->setObjectName(QStringLiteral("lblDispList"));
-    ItemList = new QListWidget(this);
-    ItemList->setObjectName(QStringLiteral("ItemList"));
-    DispList = new QListWidget(this);
-    DispList->setObjectName(QStringLiteral("DispList"));
-    for (QListWidget* list : {ItemList, DispList}) {
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        sizeCodeList(list, 7, 18);
-        FieldRules::installEnterMovesOn(list);
-    }
-
-    auto makeButton = [this](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    };
-    makeButton(ItemAdd, "ItemAdd", QStringLiteral("追加 >>"));
-    makeButton(ItemDel, "ItemDel", QStringLiteral("<< 削除"));
-    makeButton(ItemUp, "ItemUp", QStringLiteral("上へ"));
-    makeButton(ItemDown, "ItemDown", QStringLiteral("下へ"));
-    makeButton(DispOK, "DispOK", QStringLiteral("OK"));
-    makeButton(DispCancel, "DispCancel", QStringLiteral("ｷｬﾝｾﾙ"));
-    makeButton(DispReset, "DispReset", QStringLiteral("ﾘｾｯﾄ"));
-
-    auto* moveButtons = new QVBoxLayout;
-    moveButtons->addStretch();
-    moveButtons->addWidget(ItemAdd);
-    moveButtons->addWidget(ItemDel);
-    moveButtons->addStretch();
-    auto* orderButtons = new QVBoxLayout;
-    orderButtons->addStretch();
-    orderButtons->addWidget(ItemUp);
-    orderButtons->addWidget(ItemDown);
-    orderButtons->addStretch();
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->addWidget(lblItem, 0, 0);
-    grid->addWidget(lblDisp, 0, 2);
-    grid->addWidget(ItemList, 1, 0, Qt::AlignTop);
-    grid->addLayout(moveButtons, 1, 1);
-    grid->addWidget(DispList, 1, 2, Qt::AlignTop);
-    grid->addLayout(orderButtons, 1, 3);
-
-    auto* foot = new QHBoxLayout;
-    foot->addStretch();
-    foot->addWidget(DispOK);
-    foot->addWidget(DispCancel);
-    foot->addWidget(DispReset);
+    pair = std::make_unique<ListPair>(this, QStringLiteral("表示可能項目"), QStringLiteral("DispList"),
+                                      QStringLiteral("表示項目"), 7, 18);
+    pair->exposeTo(ItemList, DispList, ItemAdd, ItemDel, ItemUp, ItemDown);
+    DispOK = ListPair::makeButton(this, "DispOK", QStringLiteral("OK"));
+    DispCancel = ListPair::makeButton(this, "DispCancel", QStringLiteral("ｷｬﾝｾﾙ"));
+    DispReset = ListPair::makeButton(this, "DispReset", QStringLiteral("ﾘｾｯﾄ"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addLayout(grid);
+    layout->addLayout(pair->makeGrid());
     layout->addSpacing(6);
-    layout->addLayout(foot);
+    layout->addLayout(ListPair::buttonRow({DispOK, DispCancel, DispReset}));
 
-    const QList<QWidget*> order = {ItemList, ItemAdd, ItemDel, DispList, ItemUp,
-                                   ItemDown, DispOK, DispCancel, DispReset};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    ListPair::chainTabOrder(pair->tabOrder() + QList<QWidget*>{DispOK, DispCancel, DispReset});
 
     connect(ItemAdd, &QPushButton::clicked, this, &frmDispItem::ItemAdd_Click);
     connect(ItemDel, &QPushButton::clicked, this, &frmDispItem::ItemDel_Click);
-    connect(ItemUp, &QPushButton::clicked, this, &frmDispItem::ItemUp_Click);
-    connect(ItemDown, &QPushButton::clicked, this, &frmDispItem::ItemDown_Click);
     connect(DispReset, &QPushButton::clicked, this, &frmDispItem::DispReset_Click);
     connect(DispOK, &QPushButton::clicked, this, &frmDispItem::DispOK_Click);
     connect(DispCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -142,13 +90,7 @@ void frmDispItem::loadLists()
         if (!item.displayed)
             insertCodeItem(ItemList, ItemList->count(), item.name, item.code);
     }
-    if (ItemList->count() > 0) {
-        selectRow(ItemList, 0);
-    } else {
-        ItemList->setEnabled(false);
-        ItemAdd->setEnabled(false);
-    }
-    selectRow(DispList, 0);
+    pair->afterLoad();
 }
 
 void frmDispItem::ItemAdd_Click()
@@ -156,19 +98,8 @@ void frmDispItem::ItemAdd_Click()
     const int k = selectedRow(ItemList);
     if (k < 0)
         return;
-    QListWidgetItem* item = ItemList->takeItem(k);
-    const int at = DispList->count() == 0 ? 0 : std::max(selectedRow(DispList), 0);
-    DispList->insertItem(at, item);
-    selectRow(DispList, at);
-    for (QWidget* w : {static_cast<QWidget*>(DispList), static_cast<QWidget*>(ItemDel),
-                       static_cast<QWidget*>(ItemUp), static_cast<QWidget*>(ItemDown)})
-        w->setEnabled(true);
-    if (ItemList->count() > 0) {
-        selectRow(ItemList, k);
-    } else {
-        ItemList->setEnabled(false);
-        ItemAdd->setEnabled(false);
-    }
+    pair->moveAcross(ItemList, k, DispList);
+    pair->afterMove(DispList, k);
 }
 
 void frmDispItem::ItemDel_Click()
@@ -176,58 +107,18 @@ void frmDispItem::ItemDel_Click()
     const int k = selectedRow(DispList);
     if (k < 0)
         return;
-    QListWidgetItem* item = DispList->takeItem(k);
-    const int at = ItemList->count() == 0 ? 0 : std::max(selectedRow(ItemList), 0);
-    ItemList->insertItem(at, item);
-    selectRow(ItemList, at);
-    ItemList->setEnabled(true);
-    ItemAdd->setEnabled(true);
-    if (DispList->count() > 0) {
-        selectRow(DispList, k);
-    } else {
-        for (QWidget* w : {static_cast<QWidget*>(DispList), static_cast<QWidget*>(ItemDel),
-                           static_cast<QWidget*>(ItemUp), static_cast<QWidget*>(ItemDown)})
-            w->setEnabled(false);
-    }
-}
-
-void frmDispItem::moveDispItem(int dir)
-{
-    const int a = selectedRow(DispList);
-    if (a < 0)
-        return;
-    const int to = a + dir;
-    if (to < 0 || to >= DispList->count())
-        return;
-    QListWidgetItem* item = DispList->takeItem(a);
-    DispList->insertItem(to, item);
-    selectRow(DispList, to);
-}
-
-void frmDispItem::ItemUp_Click()
-{
-    moveDispItem(-1);
-}
-
-void frmDispItem::ItemDown_Click()
-{
-    moveDispItem(1);
+    pair->moveAcross(DispList, k, ItemList);
+    pair->afterMove(ItemList, k);
 }
 
 void frmDispItem::DispReset_Click()
 {
-    ItemList->clear();
-    DispList->clear();
+    pair->clear();
     for (const DispItem& item : dispItems) {
         QListWidget* list = item.shownAfterReset ? DispList : ItemList;
         insertCodeItem(list, list->count(), item.name, item.code);
     }
-    for (QWidget* w : {static_cast<QWidget*>(ItemList), static_cast<QWidget*>(DispList),
-                       static_cast<QWidget*>(ItemAdd), static_cast<QWidget*>(ItemDel),
-                       static_cast<QWidget*>(ItemUp), static_cast<QWidget*>(ItemDown)})
-        w->setEnabled(true);
-    selectRow(ItemList, 0);
-    selectRow(DispList, 0);
+    pair->afterReset();
 }
 
 void frmDispItem::DispOK_Click()

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
+class ListPair;
 class QListWidget;
 class QPushButton;
 
@@ -15,6 +17,7 @@ class frmDispItem : public QDialog {
 
 public:
     explicit frmDispItem(QWidget* parent = nullptr);
+    ~frmDispItem() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -31,12 +34,10 @@ private:
     void loadLists();
     void ItemAdd_Click();
     void ItemDel_Click();
-    void ItemUp_Click();
-    void ItemDown_Click();
     void DispReset_Click();
     void DispOK_Click();
-    void moveDispItem(int dir);
 
+    std::unique_ptr<ListPair> pair;   // ItemList, DispList and the four buttons beside them
     QListWidget* ItemList = nullptr;
     QListWidget* DispList = nullptr;
     QPushButton* ItemAdd = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/textrules.h"
 #include "settings/codelist.h"
+#include "settings/listpair.h"
 #include "settings/readformats.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
@@ -9,7 +10,6 @@
 #include "ui/fonts.h"
 #include "ui/placement.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,14 +62,12 @@ frmReadItem::frmReadItem(QWidget* parent)
             if (!used[code])
                 insertCodeItem(ItemList, ItemList->count(), readItemName(code), code);
         }
-        if (ItemList->count() > 0)
-            selectRow(ItemList, 0);
-        else
-            setItemListEnabled(false);
-        selectRow(ReadList, 0);
+        pair->afterLoad();
     }
     readName->setFocus();
 }
+
+frmReadItem::~frmReadItem() = default;
 
 void frmReadItem::createControls()
 {
@@ -80,151 +78,59 @@ void frmReadItem::createControls()
     FieldRules::install(readName, kReadFormatNameBytes, FieldRules::Limit::AfterTyping, true);
     lblName->setBuddy(readName);
 
-    auto* lblItem = new QLabel(QStringLiteral("読み込み可能項目"), this);
-    lblItem->setObjectName(QStringLiteral("lblItemList"));
-    auto* lblRead = new QLabel(QStringLiteral("読み込み項目"), this);
-    lblRead->setObjectName(QStringLiteral("lblReadList"));
-    ItemList = new QListWidget(this);
-    ItemList->setObjectName(QStringLiteral("ItemList"));
-    ReadList = new QListWidget(this);
-    ReadList->setObjectName(QStringLiteral("ReadList"));
-    for (QListWidget* list : {ItemList, ReadList}) {
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        sizeCodeList(list, 9, 22);
-        FieldRules::installEnterMovesOn(list);
-    }
-    lblItem->setBuddy(ItemList);
-    lblRead->setBuddy(ReadList);
+    pair = std::make_unique<ListPair>(this, QStringLiteral("読み込み可能項目"), QStringLiteral("ReadList"),
+                                      QStringLiteral("読み込み項目"), 9, 22);
+    pair->exposeTo(ItemList, ReadList, ItemAdd, ItemDel, ItemUp, ItemDown);
+    pair->itemsLabel->setBuddy(ItemList);
+    pair->chosenLabel->setBuddy(ReadList);
     const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     readName->setFixedWidth(charWidth * kReadFormatNameBytes + 12);
 
-    auto makeButton = [this](QPushButton*& b, const char* name, const QString& caption) {
-        b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    };
-    makeButton(ItemAdd, "ItemAdd", QStringLiteral("追加 >>"));
-    makeButton(ItemDel, "ItemDel", QStringLiteral("<< 削除"));
-    makeButton(ItemUp, "ItemUp", QStringLiteral("上へ"));
-    makeButton(ItemDown, "ItemDown", QStringLiteral("下へ"));
-    makeButton(ReadOK, "ReadOK", QStringLiteral("OK"));
-    makeButton(ReadCancel, "ReadCancel", QStringLiteral("ｷｬﾝｾﾙ"));
-    makeButton(ReadReset, "ReadReset", QStringLiteral("ﾘｾｯﾄ"));
+    ReadOK = ListPair::makeButton(this, "ReadOK", QStringLiteral("OK"));
+    ReadCancel = ListPair::makeButton(this, "ReadCancel", QStringLiteral("ｷｬﾝｾﾙ"));
+    ReadReset = ListPair::makeButton(this, "ReadReset", QStringLiteral("ﾘｾｯﾄ"));
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(lblName);
     nameRow->addWidget(readName);
     nameRow->addStretch();
 
-    auto* moveButtons = new QVBoxLayout;
-    moveButtons->addStretch();
-    moveButtons->addWidget(ItemAdd);
-    moveButtons->addWidget(ItemDel);
-    moveButtons->addStretch();
-    auto* orderButtons = new QVBoxLayout;
-    orderButtons->addStretch();
-    orderButtons->addWidget(ItemUp);
-    orderButtons->addWidget(ItemDown);
-    orderButtons->addStretch();
-
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->addWidget(lblItem, 0, 0);
-    grid->addWidget(lblRead, 0, 2);
-    grid->addWidget(ItemList, 1, 0, Qt::AlignTop);
-    grid->addLayout(moveButtons, 1, 1);
-    grid->addWidget(ReadList, 1, 2, Qt::AlignTop);
-    grid->addLayout(orderButtons, 1, 3);
-
-    auto* foot = new QHBoxLayout;
-    foot->addStretch();
-    foot->addWidget(ReadOK);
-    foot->addWidget(ReadCancel);
-    foot->addWidget(ReadReset);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addLayout(nameRow);
     layout->addSpacing(6);
-    layout->addLayout(grid);
+    layout->addLayout(pair->makeGrid());
     layout->addSpacing(6);
-    layout->addLayout(foot);
+    layout->addLayout(ListPair::buttonRow({ReadOK, ReadCancel, ReadReset}));
 
-    const QList<QWidget*> order = {readName, ItemList, ItemAdd, ItemDel, ReadList, ItemUp,
-                                   ItemDown, ReadOK, ReadCancel, ReadReset};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    ListPair::chainTabOrder(QList<QWidget*>{readName} + pair->tabOrder()
+                            + QList<QWidget*>{ReadOK, ReadCancel, ReadReset});
 
     connect(ItemAdd, &QPushButton::clicked, this, &frmReadItem::ItemAdd_Click);
     connect(ItemDel, &QPushButton::clicked, this, &frmReadItem::ItemDel_Click);
-    connect(ItemUp, &QPushButton::clicked, this, [this] { moveReadItem(-1); });
-    connect(ItemDown, &QPushButton::clicked, this, [this] { moveReadItem(0); });
     connect(ReadReset, &QPushButton::clicked, this, &frmReadItem::ReadReset_Click);
     connect(ReadOK, &QPushButton::clicked, this, &frmReadItem::ReadOK_Click);
     connect(ReadCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmReadItem::setReadListButtons(bool enabled)
-{
-    for (QWidget* w : {static_cast<QWidget*>(ReadList), static_cast<QWidget*>(ItemDel),
-                       static_cast<QWidget*>(ItemUp), static_cast<QWidget*>(ItemDown)})
-        w->setEnabled(enabled);
-}
-
-void frmReadItem::setItemListEnabled(bool enabled)
-{
-    ItemList->setEnabled(enabled);
-    ItemAdd->setEnabled(enabled);
-}
-
 void frmReadItem::ReadReset_Click()
 {
-    ItemList->clear();
-    ReadList->clear();
+    pair->clear();
     for (int code = 1; code <= kReadItemCount; ++code) {
         QListWidget* list = isRequiredReadItem(code) ? ReadList : ItemList;
         insertCodeItem(list, list->count(), readItemName(code), code);
     }
-    setItemListEnabled(true);
-    setReadListButtons(true);
-    selectRow(ItemList, 0);
-    selectRow(ReadList, 0);
+    pair->afterReset();
 }
 
 void frmReadItem::addReadItem(int code)
 {
-    const int from = rowOfCode(ItemList, code);
-    if (from < 0)
-        return;
-    QListWidgetItem* item = ItemList->takeItem(from);
-    const int at = ReadList->count() == 0 ? 0 : std::max(selectedRow(ReadList), 0);
-    ReadList->insertItem(at, item);
-    selectRow(ReadList, at);
+    pair->moveAcross(ItemList, rowOfCode(ItemList, code), ReadList);
 }
 
 void frmReadItem::delReadItem(int code)
 {
-    const int from = rowOfCode(ReadList, code);
-    if (from < 0)
-        return;
-    QListWidgetItem* item = ReadList->takeItem(from);
-    const int at = ItemList->count() == 0 ? 0 : std::max(selectedRow(ItemList), 0);
-    ItemList->insertItem(at, item);
-    selectRow(ItemList, at);
-}
-
-void frmReadItem::moveReadItem(int dir)
-{
-    const int a = selectedRow(ReadList);
-    if (a < 0)
-        return;
-    const int to = dir == -1 ? a - 1 : a + 1;
-    if (to < 0 || to >= ReadList->count())
-        return;
-    QListWidgetItem* item = ReadList->takeItem(a);
-    ReadList->insertItem(to, item);
-    selectRow(ReadList, to);
+    pair->moveAcross(ReadList, rowOfCode(ReadList, code), ItemList);
 }
 
 void frmReadItem::ItemAdd_Click()
@@ -246,11 +152,7 @@ void frmReadItem::ItemAdd_Click()
         addReadItem(code);
     }
     selectRow(ReadList, readBefore);
-    setReadListButtons(true);
-    if (ItemList->count() > 0)
-        selectRow(ItemList, k);
-    else
-        setItemListEnabled(false);
+    pair->afterMove(ReadList, k);
 }
 
 void frmReadItem::ItemDel_Click()
@@ -275,11 +177,7 @@ void frmReadItem::ItemDel_Click()
         delReadItem(code);
     }
     selectRow(ItemList, itemBefore);
-    setItemListEnabled(true);
-    if (ReadList->count() > 0)
-        selectRow(ReadList, k);
-    else
-        setReadListButtons(false);
+    pair->afterMove(ItemList, k);
 }
 
 void frmReadItem::ReadOK_Click()

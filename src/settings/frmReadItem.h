@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class ListPair;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -14,6 +17,7 @@ class frmReadItem : public QDialog {
 
 public:
     explicit frmReadItem(QWidget* parent = nullptr);
+    ~frmReadItem() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -29,11 +33,8 @@ private:
     void addReadItem(int code);
     // The same from the format's columns back into the available list.
     void delReadItem(int code);
-    // Moves the selected column one place up (dir -1) or down (any other value).
-    void moveReadItem(int dir);
-    void setReadListButtons(bool enabled);
-    void setItemListEnabled(bool enabled);
 
+    std::unique_ptr<ListPair> pair;   // ItemList, ReadList and the four buttons beside them
     QLineEdit* readName = nullptr;
     QListWidget* ItemList = nullptr;
     QListWidget* ReadList = nullptr;

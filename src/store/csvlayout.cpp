@@ -187,6 +187,25 @@ int choice(const QString& text, std::initializer_list<const char16_t*> names)
     return -1;
 }
 
+// A choice column: an empty value leaves the field as it is; a value that is none of `names`
+// (by text or by number) is a fault that lists them. True when the value was stored.
+bool takeChoice(const QString& value, std::initializer_list<const char16_t*> names, uint8_t& field,
+                CsvCol col, std::vector<CsvFault>& faults)
+{
+    if (csvKey(value).isEmpty())
+        return false;
+    const int v = choice(value, names);
+    if (v < 0) {
+        QString listed;
+        for (const char16_t* n : names)
+            listed += QStringLiteral("「%1」").arg(QString::fromUtf16(n));
+        faults.push_back({col, listed + QStringLiteral("のいずれかを指定してください。")});
+        return false;
+    }
+    field = uint8_t(v);
+    return true;
+}
+
 // "2024/04/01", "2024-4-1", "2024.04.01" or "2024年4月1日"; invalid when it is none of them.
 QDate parseDate(const QString& text)
 {
@@ -458,48 +477,13 @@ KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QD
         case CsvCol::telNo: takeText(value, rec.telNo, 32, col, false, faults); break;
         case CsvCol::email: takeText(value, rec.email, 32, col, false, faults); break;
         case CsvCol::memo: takeText(value, rec.memo, 64, col, false, faults); break;
-        case CsvCol::naisen: {
-            if (csvKey(value).isEmpty())
-                break;
-            const int v = choice(value, {u"外線", u"内線", u"しない"});
-            if (v < 0)
-                faults.push_back({col, QStringLiteral("「外線」「内線」「しない」のいずれかを指定してください。")});
-            else
-                rec.naisen = uint8_t(v);
-            break;
-        }
-        case CsvCol::comMode: {
-            if (csvKey(value).isEmpty())
-                break;
-            const int v = choice(value, {u"Ｇ３自動", u"Ｇ４自動", u"国際通信"});
-            if (v < 0)
-                faults.push_back({col, QStringLiteral("「Ｇ３自動」「Ｇ４自動」「国際通信」のいずれかを指定してください。")});
-            else
-                rec.comMode = uint8_t(v);
-            break;
-        }
-        case CsvCol::relayOutput: {
-            if (csvKey(value).isEmpty())
-                break;
-            const int v = choice(value, {u"しない", u"する"});
-            if (v < 0)
-                faults.push_back({col, QStringLiteral("「しない」「する」のいずれかを指定してください。")});
-            else
-                rec.relayOutput = uint8_t(v);
-            break;
-        }
-        case CsvCol::sendOption: {
-            if (csvKey(value).isEmpty())
-                break;
-            const int v = choice(value, {u"なし", u"親展送信", u"中継同報"});
-            if (v < 0) {
-                faults.push_back({col, QStringLiteral("「なし」「親展送信」「中継同報」のいずれかを指定してください。")});
-            } else {
-                rec.sendOption = uint8_t(v);
+        case CsvCol::naisen: takeChoice(value, {u"外線", u"内線", u"しない"}, rec.naisen, col, faults); break;
+        case CsvCol::comMode: takeChoice(value, {u"Ｇ３自動", u"Ｇ４自動", u"国際通信"}, rec.comMode, col, faults); break;
+        case CsvCol::relayOutput: takeChoice(value, {u"しない", u"する"}, rec.relayOutput, col, faults); break;
+        case CsvCol::sendOption:
+            if (takeChoice(value, {u"なし", u"親展送信", u"中継同報"}, rec.sendOption, col, faults))
                 sendOptionGiven = true;
-            }
             break;
-        }
         case CsvCol::boxNo: boxNo = value; break;
         case CsvCol::boxPass: boxPass = value; break;
         case CsvCol::relayId: relayId = value; break;

@@ -9,6 +9,7 @@
 #include "exchange_helpers.h"
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
+#include "tablesetup.h"
 #include "typing.h"
 #include "ui/flexgrid.h"
 
@@ -48,21 +49,14 @@ class CsvImportTest : public QObject {
     // Loads the main window on a new table filled by `fill`.
     void loadTable(const std::function<void()>& fill = {})
     {
-        const QString path = fx->path(QStringLiteral("import%1.mrv").arg(++counter));
-        (void)VN_createDataBase(path);
-        if (fill)
-            fill();
-        (void)VN_closeDataBase(0);
-        m = fx->load(path);
-        m->show();
+        m = loadNewTable(*fx, QStringLiteral("import%1.mrv").arg(++counter), fill);
     }
 
     // Chooses the file in the dialog and says Yes to the confirmation; `boxes` queues the
     // message boxes that the run shows after it.
     void startImport(const QString& file, const std::function<void()>& boxes = {})
     {
-        desk->answerFileDialog(file);
-        desk->expectBox(kConfirm, QStringLiteral("ｶﾙﾐｵ - ") + QFileInfo(file).fileName(), vbExclamation + vbYesNo, vbYes);
+        answerReadFile(*desk, file);
         if (boxes)
             boxes();
         m->ReadFile(1)->trigger();

@@ -6,6 +6,7 @@
 #include "exchange/frmMsg.h"
 #include "exchange_helpers.h"
 #include "mainfixture.h"
+#include "tablesetup.h"
 
 #include <QAction>
 #include <QLabel>
@@ -37,20 +38,7 @@ class SpeedDialImportTest : public QObject {
 
     void loadTable(const std::function<void()>& fill = {})
     {
-        const QString path = fx->path(QStringLiteral("sd%1.mrv").arg(++counter));
-        (void)VN_createDataBase(path);
-        if (fill)
-            fill();
-        (void)VN_closeDataBase(0);
-        m = fx->load(path);
-        m->show();
-    }
-
-    // The file dialog answered with `file` and Yes to the confirmation.
-    void chooseAndConfirm(const QString& file)
-    {
-        desk->answerFileDialog(file);
-        desk->expectBox(kConfirm, QStringLiteral("ｶﾙﾐｵ - ") + QFileInfo(file).fileName(), vbExclamation + vbYesNo, vbYes);
+        m = loadNewTable(*fx, QStringLiteral("sd%1.mrv").arg(++counter), fill);
     }
 
 private slots:
@@ -104,11 +92,11 @@ private slots:
             clickButton(w, "cmdOK");
         });
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
-        chooseAndConfirm(fixture(kojinFile));
+        answerReadFile(*desk, fixture(kojinFile));
         if (groupOffered) {
             desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, groupFile.isEmpty() ? vbNo : vbYes);
             if (!groupFile.isEmpty())
-                chooseAndConfirm(fixture(groupFile));
+                answerReadFile(*desk, fixture(groupFile));
         }
         m->ReadFile(2)->trigger();
         QCOMPARE(int(individuals()), kojin);
@@ -124,9 +112,9 @@ private slots:
     {
         loadTable();
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
-        chooseAndConfirm(fixture(QStringLiteral("kojin_clean.csv")));
+        answerReadFile(*desk, fixture(QStringLiteral("kojin_clean.csv")));
         desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbYes);
-        chooseAndConfirm(fixture(QStringLiteral("group_clean.csv")));
+        answerReadFile(*desk, fixture(QStringLiteral("group_clean.csv")));
         m->ReadFile(2)->trigger();
         QCOMPARE(desk->dialogs.size(), std::size_t(2));
         QCOMPARE(desk->dialogs[0].request.title, QStringLiteral("既存個人短縮番号ﾌｧｲﾙを開く"));
@@ -186,7 +174,7 @@ private slots:
         writeCsv(file, lines);
         ModalAnswer script([](QWidget* w, ModalAnswer&) { clickButton(w, "cmdOK"); });
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
-        chooseAndConfirm(file);
+        answerReadFile(*desk, file);
         ScriptedDesktop::Expectation limit;
         limit.checkText = limit.checkTitle = true;
         limit.text = kKojinLimit;
@@ -217,7 +205,7 @@ private slots:
         loadTable([] { addPeople(1024); });
         ModalAnswer script([](QWidget* w, ModalAnswer&) { clickButton(w, "cmdOK"); });
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
-        chooseAndConfirm(fixture(QStringLiteral("kojin_clean.csv")));
+        answerReadFile(*desk, fixture(QStringLiteral("kojin_clean.csv")));
         desk->expectBox(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"),
                         m->windowTitle(), vbCritical);
         desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbNo);
@@ -234,7 +222,7 @@ private slots:
         ModalAnswer script([](QWidget* w, ModalAnswer&) { clickButton(w, "cmdOK"); });
         const QString gone = fx->path(QStringLiteral("gone.csv"));
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
-        chooseAndConfirm(gone);
+        answerReadFile(*desk, gone);
         desk->expectBox(gone + QStringLiteral("\r\n\r\nﾌｧｲﾙを開けません。"), QStringLiteral("ｶﾙﾐｵ"), vbCritical);
         desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbNo);
         m->ReadFile(2)->trigger();
@@ -253,9 +241,9 @@ private slots:
             clickButton(viewer, "cmdOK");
         });
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
-        chooseAndConfirm(fixture(QStringLiteral("kojin_bad_record.csv")));
+        answerReadFile(*desk, fixture(QStringLiteral("kojin_bad_record.csv")));
         desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbYes);
-        chooseAndConfirm(fixture(QStringLiteral("group_clean.csv")));
+        answerReadFile(*desk, fixture(QStringLiteral("group_clean.csv")));
         m->ReadFile(2)->trigger();
         QVERIFY2(script.ok(), qPrintable(script.failures()));
         QVERIFY(shown.contains(QStringLiteral("3行目 個人: ﾌｧｸｽ番号:")));

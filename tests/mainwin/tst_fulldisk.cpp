@@ -4,8 +4,8 @@
 #include "app/globals.h"
 #include "filesizelimit.h"
 #include "mainfixture.h"
-#include "sampletable.h"
 #include "store/vn.h"
+#include "tablesetup.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,31 +21,16 @@ const QString kChanged = QStringLiteral("宛先表は変更されています。
 const QString kWriteFailedAs = QStringLiteral("ﾌｧｲﾙの書き込みに失敗しました。\r\n別名で保存してください。");
 const QString kWriteFailed = QStringLiteral("ﾌｧｲﾙの書き込みに失敗しました。\r\n保存できません。");
 
-QByteArray fileBytes(const QString& path)
+// A table of `people` individuals with long departments and memos (about 600 bytes each);
+// true when it was created and saved.
+bool makeTable(const QString& path, int people)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A table of `people` individuals with long departments and memos (about 600 bytes each).
-void makeTable(const QString& path, int people)
-{
-    QCOMPARE(VN_createDataBase(path), kVnOk);
-    for (int i = 0; i < people; ++i) {
-        addKojin({QStringLiteral("宛先%1 株式会社カルミオ商事").arg(i), QStringLiteral("あてさき%1").arg(i),
-                  QStringLiteral("03-1234-%1").arg(1000 + i), QStringLiteral("営業本部 第%1営業部\r\n特販係").arg(i)});
-    }
-    QCOMPARE(VN_closeDataBase(0), kVnOk);
-}
-
-int individualsIn(const QString& path)
-{
-    if (VN_openDataBase(path) != 0)
-        return -1;
-    int16_t k = 0, g = 0;
-    (void)VN_readDataCount(k, g);
-    (void)VN_closeDataBase(1);
-    return k;
+    return makeTableFile(path, [people] {
+        for (int i = 0; i < people; ++i) {
+            addKojin({QStringLiteral("宛先%1 株式会社カルミオ商事").arg(i), QStringLiteral("あてさき%1").arg(i),
+                      QStringLiteral("03-1234-%1").arg(1000 + i), QStringLiteral("営業本部 第%1営業部\r\n特販係").arg(i)});
+        }
+    });
 }
 
 } // namespace
@@ -56,11 +41,6 @@ class FullDiskTest : public QObject {
     MainFixture* fx = nullptr;
     TestDesktop* desk = nullptr;
 
-    void changeTable()
-    {
-        addKojin({QStringLiteral("追加"), QStringLiteral("ついか"), QStringLiteral("1"), QString()});
-        fx->main->flagFileUpdate(1);
-    }
     QString caption() const { return fx->main->windowTitle(); }
 
 private slots:
@@ -82,11 +62,11 @@ private slots:
     void saveOfOpenedTable()
     {
         const QString path = fx->path(QStringLiteral("office.mrv"));
-        makeTable(path, 100);
+        QVERIFY(makeTable(path, 100));
         const QByteArray before = fileBytes(path);
         QVERIFY(before.size() > 3 * 16384);
         frmMain* m = fx->load(path);
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kWriteFailedAs, caption(), vbCritical);
         {
             FileSizeLimit full(before.size());   // the larger table needs more
@@ -110,10 +90,10 @@ private slots:
     void saveAsOfNewTable()
     {
         const QString target = fx->path(QStringLiteral("existing.mrv"));
-        makeTable(target, 2);
+        QVERIFY(makeTable(target, 2));
         const QByteArray before = fileBytes(target);
         frmMain* m = fx->load();
-        changeTable();
+        changeOpenTable(*fx);
         desk->answerFileDialog(target);
         desk->expectBox(kWriteFailed, caption(), vbCritical);
         {
@@ -136,11 +116,11 @@ private slots:
     void exitKeepsEditorOpen()
     {
         const QString path = fx->path(QStringLiteral("exit.mrv"));
-        makeTable(path, 30);
+        QVERIFY(makeTable(path, 30));
         const QByteArray before = fileBytes(path);
         frmMain* m = fx->load(path);
         m->show();
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kChanged, caption(), vbExclamation + vbYesNoCancel, vbYes);
         desk->expectBox(kWriteFailed, caption(), vbCritical);
         {

@@ -5,8 +5,8 @@
 #include "griddriver.h"
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
-#include "sampletable.h"
 #include "store/vn.h"
+#include "tablesetup.h"
 #include "ui/flexgrid.h"
 
 #include <QAction>
@@ -25,29 +25,12 @@ const QString kOtherWindows = QStringLiteral("宛先表以外の画面が開か�
 const QString kWriteFailedAs = QStringLiteral("ﾌｧｲﾙの書き込みに失敗しました。\r\n別名で保存してください。");
 const QString kWriteFailed = QStringLiteral("ﾌｧｲﾙの書き込みに失敗しました。\r\n保存できません。");
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Number of individuals in a table file (opened on its own, then closed).
-int individualsIn(const QString& path)
-{
-    if (VN_openDataBase(path) != 0)
-        return -1;
-    int16_t k = 0, g = 0;
-    (void)VN_readDataCount(k, g);
-    (void)VN_closeDataBase(1);
-    return k;
-}
-
 void makeTable(const QString& path, int people)
 {
-    (void)VN_createDataBase(path);
-    for (int i = 0; i < people; ++i)
-        addKojin({QStringLiteral("人%1").arg(i), QStringLiteral("あいて%1").arg(i), QStringLiteral("03-0000-%1").arg(i), QString()});
-    (void)VN_closeDataBase(0);
+    (void)makeTableFile(path, [people] {
+        for (int i = 0; i < people; ++i)
+            addKojin({QStringLiteral("人%1").arg(i), QStringLiteral("あいて%1").arg(i), QStringLiteral("03-0000-%1").arg(i), QString()});
+    });
 }
 
 void makeReadOnly(const QString& path)
@@ -67,13 +50,6 @@ class TableFilesTest : public QObject {
     QString freshPath(const QString& stem = QStringLiteral("t"))
     {
         return fx->path(QStringLiteral("%1%2.mrv").arg(stem).arg(++counter));
-    }
-
-    // Adds an individual to the open table as an entry window would, marking it changed.
-    void changeTable()
-    {
-        addKojin({QStringLiteral("追加"), QStringLiteral("ついか"), QStringLiteral("1"), QString()});
-        fx->main->flagFileUpdate(1);
     }
 
     QString caption() const { return fx->main->windowTitle(); }
@@ -146,7 +122,7 @@ private slots:
         const QString path = freshPath();
         makeTable(path, 2);
         fx->load(path);
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kChanged, caption(), vbExclamation + vbYesNoCancel, answer);
         fx->main->mnuF(0)->trigger();
         QCOMPARE(int(fileState), state);
@@ -166,7 +142,7 @@ private slots:
         makeTable(path, 2);
         const QByteArray before = fileBytes(path);
         fx->load(path);
-        changeTable();
+        changeOpenTable(*fx);
         const QString other = freshPath(QStringLiteral("copy"));
         desk->answerFileDialog(other);
         fx->main->mnuF(7)->trigger();
@@ -224,7 +200,7 @@ private slots:
         QFETCH(bool, changed);
         frmMain* m = fx->load();
         if (changed)
-            changeTable();
+            changeOpenTable(*fx);
         // Cancelling the dialog leaves the new table as it was.
         desk->answerFileDialog(QString());
         m->mnuF(6)->setEnabled(true);
@@ -282,7 +258,7 @@ private slots:
     void cancelOpenDialogGivesFreshNewTable()
     {
         frmMain* m = fx->load();
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kChanged, caption(), vbExclamation + vbYesNoCancel, vbNo);
         desk->answerFileDialog(QString());
         m->mnuF(1)->trigger();
@@ -321,7 +297,7 @@ private slots:
         addGroup(QStringLiteral("空"), QStringLiteral("から"), membersAreGroups ? QVector<int16_t>{inner} : QVector<int16_t>{});
         (void)VN_closeDataBase(0);
         frmMain* m = fx->load(path);
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kChanged, caption(), vbExclamation + vbYesNoCancel, vbYes);
         desk->expectBox(kEmptyGroups, caption(), vbExclamation + vbOKCancel, vbCancel);
         m->mnuF(0)->trigger();
@@ -342,7 +318,7 @@ private slots:
         makeTable(path, 1);
         makeReadOnly(path);
         frmMain* m = fx->load(path);
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kWriteFailedAs, caption(), vbCritical);
         m->mnuF(6)->trigger();
         QCOMPARE(int(fileState), 2);
@@ -368,7 +344,7 @@ private slots:
         const QByteArray before = fileBytes(target);
         frmMain* m = fx->load();
         m->show();
-        changeTable();
+        changeOpenTable(*fx);
         desk->expectBox(kChanged, caption(), vbExclamation + vbYesNoCancel, vbYes);
         desk->answerFileDialog(target);
         desk->expectBox(kWriteFailed, caption(), vbCritical);

@@ -5,6 +5,7 @@
 // file is left beside it; the table stays open with its changes and a later save succeeds.
 #include "filesizelimit.h"
 #include "helper_store.h"
+#include "stoppingdevice.h"
 
 #include "store/atomicwrite.h"
 #include "store/cp932.h"
@@ -21,33 +22,6 @@
 #include <set>
 
 namespace {
-
-// Passes writes on to the file until `limit` bytes have gone through, then takes no more: the
-// write that crosses the limit passes on what fits and reports it.
-class StoppingDevice : public QIODevice {
-public:
-    StoppingDevice(QIODevice* target, qint64 limit) : target_(target), limit_(limit)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (written_ >= limit_)
-            return -1;
-        const qint64 n = target_->write(data, std::min(size, limit_ - written_));
-        if (n > 0)
-            written_ += n;
-        return n;
-    }
-
-private:
-    QIODevice* target_;
-    qint64 limit_;
-    qint64 written_ = 0;
-};
 
 // An individual with every text field filled, so that a hundred of them make a table of
 // about 60 KB: far more than the 16 KB that QSaveFile keeps in its buffer.

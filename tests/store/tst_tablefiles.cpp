@@ -1,6 +1,7 @@
 // Table files: the save sequences of the main window, broken files, the committed version-1
 // file, the checksum, and saves that fail part-way.
 #include "helper_store.h"
+#include "stoppingdevice.h"
 
 #include "store/cp932.h"
 #include "store/tablefile.h"
@@ -12,32 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-// Passes writes on to the file until `limit` bytes have gone through, then fails.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(QIODevice* target, qint64 limit) : target_(target), limit_(limit)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (written_ >= limit_)
-            return -1;
-        const qint64 n = target_->write(data, std::min(size, limit_ - written_));
-        if (n > 0)
-            written_ += n;
-        return n;
-    }
-
-private:
-    QIODevice* target_;
-    qint64 limit_;
-    qint64 written_ = 0;
-};
 
 QString fixture(const QString& name)
 {
@@ -425,7 +400,7 @@ void TestTableFiles::failingSaveKeepsOldFile()
     const qint64 limit = saved ? total : (failAfter < 0 ? total + failAfter : failAfter);
 
     const FileResult r = saveTableFile(original_, bigger, [limit](QIODevice* file) {
-        return std::make_unique<FailingDevice>(file, limit);
+        return std::make_unique<StoppingDevice>(file, limit);
     });
     if (saved) {
         QCOMPARE(r, FileResult::ok);
