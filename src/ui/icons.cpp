@@ -1,5 +1,6 @@
 #include "ui/icons.h"
 
+#include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -388,7 +389,7 @@ void drawFaxMachine(Canvas& c, bool detailed)
 
 }  // namespace
 
-QPixmap toolbarPixmap(int i, int size)
+QPixmap drawnToolbarPixmap(int i, int size)
 {
     const DrawFn draw = toolbarDrawer(i);
     if (!draw || size < 8)
@@ -400,19 +401,7 @@ QPixmap toolbarPixmap(int i, int size)
     return pm;
 }
 
-QIcon toolbarIcon(int i)
-{
-    if (!toolbarDrawer(i))
-        return QIcon();
-    QIcon icon;
-    for (int size : {16, 24, 32, 48})
-        icon.addPixmap(toolbarPixmap(i, size));
-    return icon;
-}
-
-namespace {
-
-QPixmap drawGroupIcon()
+QPixmap drawnGroupIcon()
 {
     // Drawn for its cell: 20 × 16 pixels, three people of a group.
     QPixmap pm = blankPixmap(20, 16);
@@ -427,17 +416,7 @@ QPixmap drawGroupIcon()
     return pm;
 }
 
-} // namespace
-
-QPixmap groupIcon()
-{
-    // Drawn once; every listing shows the same picture. Kept to the end of the process, past
-    // the application object.
-    static const QPixmap* const picture = new QPixmap(drawGroupIcon());
-    return *picture;
-}
-
-QPixmap appPixmap(int size)
+QPixmap drawnAppPixmap(int size)
 {
     if (size < 8)
         return QPixmap();
@@ -448,11 +427,90 @@ QPixmap appPixmap(int size)
     return pm;
 }
 
+QString shippedPictureName(const QString& picture, int size)
+{
+    return size > 0 ? QStringLiteral("%1-%2.png").arg(picture).arg(size) : picture + QStringLiteral(".png");
+}
+
+// ---- The pictures as the program shows them ----------------------------------------------------
+
+// The PNG files are compiled into a static library: their registration is asked for here, or
+// the linker would leave it out.
+static bool registerIconFiles()
+{
+    Q_INIT_RESOURCE(icons);
+    return true;
+}
+
+namespace {
+
+// The pictures at the sizes the program offers are built into it as PNG files, drawn once by
+// tool_drawicons from the figures above: starting the program decodes only the sizes that are
+// shown. Other sizes are drawn when asked for.
+QString shippedPath(const QString& picture, int size)
+{
+    return QStringLiteral(":/icons/") + shippedPictureName(picture, size);
+}
+
+QPixmap shipped(const QString& picture, int size)
+{
+    static const bool registered = registerIconFiles();
+    Q_UNUSED(registered);
+    QPixmap pm;
+    if (QFile::exists(shippedPath(picture, size)))
+        pm.load(shippedPath(picture, size), "PNG");
+    return pm;
+}
+
+QString toolbarName(int i)
+{
+    return QStringLiteral("toolbar%1").arg(i);
+}
+
+} // namespace
+
+QPixmap toolbarPixmap(int i, int size)
+{
+    if (!toolbarDrawer(i) || size < 8)
+        return QPixmap();
+    const QPixmap pm = shipped(toolbarName(i), size);
+    return pm.isNull() ? drawnToolbarPixmap(i, size) : pm;
+}
+
+QIcon toolbarIcon(int i)
+{
+    if (!toolbarDrawer(i))
+        return QIcon();
+    QIcon icon;
+    for (int size : kToolbarSizes)
+        icon.addFile(shippedPath(toolbarName(i), size), QSize(size, size));
+    return icon;
+}
+
+QPixmap groupIcon()
+{
+    // Read once; every listing shows the same picture. Kept to the end of the process, past
+    // the application object.
+    static const QPixmap* const picture = [] {
+        const QPixmap pm = shipped(QStringLiteral("group"), 0);
+        return new QPixmap(pm.isNull() ? drawnGroupIcon() : pm);
+    }();
+    return *picture;
+}
+
+QPixmap appPixmap(int size)
+{
+    if (size < 8)
+        return QPixmap();
+    const QPixmap pm = shipped(QStringLiteral("app"), size);
+    return pm.isNull() ? drawnAppPixmap(size) : pm;
+}
+
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(appPixmap(size));
+    for (int size : kAppSizes)
+        icon.addFile(shippedPath(QStringLiteral("app"), size), QSize(size, size));
     return icon;
 }
 

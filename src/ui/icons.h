@@ -1,6 +1,8 @@
-// The program's pictures, drawn with QPainter: the ten toolbar buttons, the group mark of the
-// destination lists, the window icon and the picture of the About box. Each picture is drawn
-// for every size it is offered in, with its edges on whole pixels, so that it stays crisp.
+// The program's pictures: the ten toolbar buttons, the group mark of the destination lists,
+// the window icon and the picture of the About box. They are figures drawn with QPainter for
+// every size they are offered in, with their edges on whole pixels, so that they stay crisp;
+// the program carries them drawn, as PNG files (tool_drawicons writes them), and draws only
+// sizes it does not carry.
 #pragma once
 
 #include <QIcon>
@@ -19,6 +21,10 @@ enum ToolbarButton : int {
     tbSearch = 9,       // 検索
     tbHelp = 10,        // ヘルプ
 };
+
+// The sizes the pictures are offered in.
+inline constexpr int kToolbarSizes[] = {16, 24, 32, 48};
+inline constexpr int kAppSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The face of toolbar button i (1 to 10), offered at 16, 24, 32 and 48 pixels; a null icon for
 // any other number.
@@ -40,3 +46,11 @@ QPixmap appPixmap(int size);
 
 // The picture of the About box, 64 × 64 pixels.
 QPixmap aboutPicture();
+
+// The figures themselves, drawn now: what the carried PNG files must show.
+QPixmap drawnToolbarPixmap(int i, int size);
+QPixmap drawnGroupIcon();
+QPixmap drawnAppPixmap(int size);
+// The file name a picture is carried under: "toolbar3-24.png", "app-64.png", "group.png"
+// (size 0).
+QString shippedPictureName(const QString& picture, int size);

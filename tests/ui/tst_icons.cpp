@@ -128,6 +128,38 @@ private slots:
         verifyDrawn(about.toImage(), "about picture");
     }
 
+    void carriedPicturesAreTheFigures_data()
+    {
+        QTest::addColumn<QPixmap>("carried");
+        QTest::addColumn<QPixmap>("drawn");
+        for (int i = tbNewTable; i <= tbHelp; ++i) {
+            for (int size : kToolbarSizes)
+                QTest::newRow(qPrintable(QStringLiteral("button %1 at %2").arg(i).arg(size)))
+                    << toolbarIcon(i).pixmap(QSize(size, size)) << drawnToolbarPixmap(i, size);
+        }
+        for (int size : kAppSizes)
+            QTest::newRow(qPrintable(QStringLiteral("window icon at %1").arg(size)))
+                << appIcon().pixmap(QSize(size, size)) << drawnAppPixmap(size);
+        QTest::newRow("group mark") << groupIcon() << drawnGroupIcon();
+    }
+    void carriedPicturesAreTheFigures()
+    {
+        // The PNG files built into the program are the figures as drawn now: a figure changed
+        // without running tool_drawicons fails here.
+        QFETCH(QPixmap, carried);
+        QFETCH(QPixmap, drawn);
+        QCOMPARE(carried.size(), drawn.size());
+        QCOMPARE(carried.toImage().convertToFormat(QImage::Format_ARGB32),
+                 drawn.toImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void sizesNotCarriedAreDrawn()
+    {
+        QCOMPARE(toolbarPixmap(tbSearch, 20).size(), QSize(20, 20));
+        QCOMPARE(toolbarPixmap(tbSearch, 20).toImage(), drawnToolbarPixmap(tbSearch, 20).toImage());
+        QCOMPARE(appPixmap(40).toImage(), drawnAppPixmap(40).toImage());
+    }
+
     void desktopIconIsValidSvg()
     {
         if (!QImageReader::supportedImageFormats().contains("svg"))
