@@ -1,12 +1,18 @@
 #include "ui/icons.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -467,6 +473,86 @@ QString toolbarName(int i)
     return QStringLiteral("toolbar%1").arg(i);
 }
 
+// An icon over the carried files of one picture that reads a size only when it is first shown
+// (an icon made with QIcon::addFile reads every size at once).
+class CarriedIconEngine : public QIconEngine {
+public:
+    CarriedIconEngine(QString picture, QList<int> sizes)
+        : picture_(std::move(picture))
+        , sizes_(std::move(sizes))
+    {
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = fittingSize(size);
+        return QSize(side, side).scaled(size, Qt::KeepAspectRatio).boundedTo(QSize(side, side));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize actual = actualSize(size, mode, state);
+        if (actual.isEmpty())
+            return QPixmap();
+        const QString key = QStringLiteral("karumio-icon-%1-%2-%3x%4")
+                                .arg(picture_)
+                                .arg(int(mode))
+                                .arg(actual.width())
+                                .arg(actual.height());
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = shipped(picture_, fittingSize(size));
+        if (pm.size() != actual)
+            pm = pm.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // Disabled and selected faces are made by the style from the normal one, as for any
+        // icon of the toolkit.
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            QStyleOption opt;
+            opt.palette = QGuiApplication::palette();
+            if (QStyle* style = QApplication::style()) {
+                const QPixmap generated = style->generatedIconPixmap(mode, pm, &opt);
+                if (!generated.isNull())
+                    pm = generated;
+            }
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> out;
+        for (int side : sizes_)
+            out << QSize(side, side);
+        return out;
+    }
+
+    QIconEngine* clone() const override { return new CarriedIconEngine(picture_, sizes_); }
+    QString key() const override { return QStringLiteral("karumio-carried"); }
+
+private:
+    // The smallest carried size that covers `size`, else the largest.
+    int fittingSize(const QSize& size) const
+    {
+        const int want = std::max(size.width(), size.height());
+        for (int side : sizes_) {
+            if (side >= want)
+                return side;
+        }
+        return sizes_.isEmpty() ? 0 : sizes_.last();
+    }
+
+    QString picture_;
+    QList<int> sizes_;
+};
+
 } // namespace
 
 QPixmap toolbarPixmap(int i, int size)
@@ -481,10 +567,7 @@ QIcon toolbarIcon(int i)
 {
     if (!toolbarDrawer(i))
         return QIcon();
-    QIcon icon;
-    for (int size : kToolbarSizes)
-        icon.addFile(shippedPath(toolbarName(i), size), QSize(size, size));
-    return icon;
+    return QIcon(new CarriedIconEngine(toolbarName(i), QList<int>(std::begin(kToolbarSizes), std::end(kToolbarSizes))));
 }
 
 QPixmap groupIcon()
@@ -508,10 +591,7 @@ QPixmap appPixmap(int size)
 
 QIcon appIcon()
 {
-    QIcon icon;
-    for (int size : kAppSizes)
-        icon.addFile(shippedPath(QStringLiteral("app"), size), QSize(size, size));
-    return icon;
+    return QIcon(new CarriedIconEngine(QStringLiteral("app"), QList<int>(std::begin(kAppSizes), std::end(kAppSizes))));
 }
 
 QPixmap aboutPicture()

@@ -153,6 +153,29 @@ private slots:
                  drawn.toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
+    void iconsGiveEverySizeAndAGreyedFace()
+    {
+        const QIcon icon = toolbarIcon(tbPaste);
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}}));
+        // A size between the carried ones comes from the next larger one, scaled down.
+        QCOMPARE(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+        QCOMPARE(icon.pixmap(QSize(64, 64)).size(), QSize(48, 48));
+        // A disabled button shows its face without colour.
+        const QImage normal = icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage greyed = icon.pixmap(QSize(24, 24), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(greyed.size(), normal.size());
+        QVERIFY(greyed != normal);
+        int coloured = 0;
+        for (int y = 0; y < greyed.height(); ++y) {
+            for (int x = 0; x < greyed.width(); ++x) {
+                const QColor c = QColor::fromRgba(greyed.pixel(x, y));
+                if (c.alpha() > 0 && c.hsvSaturation() > 40)
+                    ++coloured;
+            }
+        }
+        QCOMPARE(coloured, 0);
+    }
+
     void sizesNotCarriedAreDrawn()
     {
         QCOMPARE(toolbarPixmap(tbSearch, 20).size(), QSize(20, 20));
