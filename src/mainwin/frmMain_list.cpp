@@ -130,7 +130,11 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
             gridRows.clear();
             gridRowsCols = cols;
         }
-        const quint8 groupPicture = grdMain->pictureNumber(groupIcon());
+        // Every individual's row has the same pictures (none), every group's the group mark:
+        // two lists that all rows share.
+        QVector<quint8> personPictures(cols, 0);
+        QVector<quint8> groupPictures(cols, 0);
+        groupPictures[colMap[count + 2]] = grdMain->pictureNumber(groupIcon());
         QVector<GridModel::Row> rows(lines);
         for (int j = 0; j < lines; ++j) {
             const QStringList& f = sorted.fields(j);
@@ -142,14 +146,15 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
             }
             GridModel::Row& row = rows[j];
             row.texts.resize(cols);
-            row.pictures.resize(cols);
             for (int k = 1; k <= count && k < f.size(); ++k)
                 row.texts[colMap[k]] = f[k];
             row.texts[colMap[count + 1]] = TagListing::indexText(idx);
-            if (isGroupIdx(idx))
-                row.pictures[colMap[count + 2]] = groupPicture;
-            else
+            if (isGroupIdx(idx)) {
+                row.pictures = groupPictures;
+            } else {
+                row.pictures = personPictures;
                 row.texts[colMap[count + 2]] = QStringLiteral(" ");
+            }
             gridRows.insert(idx, MadeRow{f, row});
         }
         kept = ListedRows{listing.lastSerial(), cols, std::move(rows)};
