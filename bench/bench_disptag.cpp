@@ -5,6 +5,7 @@
 // of each kind take turns with the reference; the median of each is printed in milliseconds.
 //   bench_disptag [runs]
 #include "app/globals.h"
+#include "benchsupport.h"
 #include "app/textrules.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
@@ -69,21 +70,13 @@ void __attribute__((noinline)) fillSorted(FlexGrid* grid, const std::vector<QStr
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useBenchFolders(dir);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 21;
 
     ScriptedDesktop quiet;
     setDesktopBackend(&quiet);
-    const QString path = dir.filePath(QStringLiteral("full.mrv"));
-    (void)VN_createDataBase(path);
-    fillTable();
-    (void)VN_closeDataBase(0);
-
-    resetGlobals();
-    cmdArgs = QStringList{QStringLiteral("bench"), path};
+    startWith(writeBenchTable(dir, QStringLiteral("full.mrv"), fillTable));
     frmMain main;
     main.formLoad();
     FlexGrid* grid = main.grid();

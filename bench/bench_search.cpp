@@ -6,6 +6,7 @@
 // that a tenth of the groups hold and one that none holds.
 //   bench_search [runs]
 #include "app/globals.h"
+#include "benchsupport.h"
 #include "app/textrules.h"
 #include "entry/frmSrch.h"
 #include "mainwin/frmMain.h"
@@ -132,22 +133,14 @@ int __attribute__((noinline)) scan(const std::vector<Texts>& texts, const QStrin
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useBenchFolders(dir);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 501;
 
     ScriptedDesktop quiet;
     setDesktopBackend(&quiet);
     (void)VN_ReadFaxFileInfo();
-    const QString path = dir.filePath(QStringLiteral("full.mrv"));
-    (void)VN_createDataBase(path);
-    fillTable();
-    (void)VN_closeDataBase(0);
-
-    resetGlobals();
-    cmdArgs = QStringList{QStringLiteral("bench"), path};
+    startWith(writeBenchTable(dir, QStringLiteral("full.mrv"), fillTable));
     frmMain main;
     main.formLoad();
     main.mnuEXE_Click(0);

@@ -7,6 +7,7 @@
 //   bench_tablemerge [runs]
 // Under xvfb-run the progress window is painted on a real display.
 #include "app/globals.h"
+#include "benchsupport.h"
 #include "app/textrules.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
@@ -68,26 +69,16 @@ void fillTable(int count)
 int main(int argc, char** argv)
 {
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useBenchFolders(dir);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 7;
 
     ScriptedDesktop desk([](const QString& why) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(why)); });
     setDesktopBackend(&desk);
-    const QString full = dir.filePath(QStringLiteral("full.mrv"));
-    (void)VN_createDataBase(full);
-    fillTable(kMaxKojin);
-    (void)VN_closeDataBase(0);
-    const QString nearlyFull = dir.filePath(QStringLiteral("nearly.mrv"));
-    (void)VN_createDataBase(nearlyFull);
-    fillTable(kMaxKojin - 1);
-    (void)VN_closeDataBase(0);
+    const QString full = writeBenchTable(dir, QStringLiteral("full.mrv"), [] { fillTable(kMaxKojin); });
+    const QString nearlyFull = writeBenchTable(dir, QStringLiteral("nearly.mrv"), [] { fillTable(kMaxKojin - 1); });
 
-    resetGlobals();
-    cmdArgs = QStringList{QStringLiteral("bench")};
+    startWith();
     frmMain main;
     main.formLoad();
     main.show();

@@ -4,10 +4,10 @@
 // neither crash nor hand out a record that breaks the record layout.
 #include "store/csvsession.h"
 #include "store/vn.h"
+#include "fuzz_workdir.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 void readAll(const QByteArray& bytes, int16_t readMode)
 {
@@ -84,13 +78,7 @@ void readAll(const QByteArray& bytes, int16_t readMode)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Logs and settings go to a folder of the harness's own.
-    static const bool ready = [] {
-        qputenv("XDG_DATA_HOME", workDir().filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", workDir().filePath(QStringLiteral("config")).toUtf8());
-        return workDir().isValid();
-    }();
-    if (!ready)
-        std::abort();
+    useWorkFolders();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     readAll(bytes, 1);
     readAll(bytes, 0);

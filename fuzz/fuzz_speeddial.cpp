@@ -6,10 +6,10 @@
 // a record that breaks the record layout or a member that is not a registered individual.
 #include "store/csvsession.h"
 #include "store/vn.h"
+#include "fuzz_workdir.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-QTemporaryDir& workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 void check(bool ok)
 {
@@ -106,12 +100,7 @@ void readGroupFile(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Logs and settings go to a folder of the harness's own.
-    static const bool ready = [] {
-        qputenv("XDG_DATA_HOME", workDir().filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", workDir().filePath(QStringLiteral("config")).toUtf8());
-        return workDir().isValid();
-    }();
-    check(ready);
+    useWorkFolders();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype split = bytes.indexOf('\f');
     const QByteArray kojin = split < 0 ? bytes : bytes.left(split);
