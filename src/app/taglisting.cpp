@@ -159,7 +159,7 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
             continue;
         }
         if (VN_readListEntry(idx, entry) != 0)
-            continue;   // deleted since the cursor was opened
+            continue;   // an entry that cannot be read is not listed
         const bool group = isGroupIdx(idx);
         IndexList member = {};
         if (group && membersShown)

@@ -17,10 +17,6 @@ struct ListStamp {
     bool operator==(const ListStamp&) const = default;
 };
 
-// The stamp of entry idx of the open table. 0 success; kVnNoTable; kVnNotFound for a number
-// that is not registered.
-[[nodiscard]] int16_t VN_readListStamp(int16_t idx, ListStamp& stamp);
-
 // The entries an open tag cursor has still to give (VN_openTag), each as its number and stamp,
 // without their texts; the cursor is then at its end. A listing that kept its rows reads the
 // texts only of entries whose stamp changed (VN_readListEntry). 0 success; kVnNoTable;

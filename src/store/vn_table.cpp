@@ -653,18 +653,6 @@ ListStamp listStampOf(const DestTable& table, int16_t idx)
 
 } // namespace
 
-int16_t VN_readListStamp(int16_t idx, ListStamp& stamp)
-{
-    stamp = {};
-    const auto& open = current();
-    if (!open)
-        return kVnNoTable;
-    if (!open->table.hasEntry(idx))
-        return kVnNotFound;
-    stamp = listStampOf(open->table, idx);
-    return kVnOk;
-}
-
 int16_t VN_readTagStamps(int16_t tag, std::vector<std::pair<int16_t, ListStamp>>& entries)
 {
     entries.clear();

@@ -22,6 +22,7 @@ private slots:
     void readingPastTheEnd();
     void cursorsAreIndependent();
     void entryDeletedWhileListed();
+    void tagStampsFollowTheEntries();
     void invalidTagsRefused_data();
     void invalidTagsRefused();
 
@@ -323,6 +324,62 @@ void TestCursors::invalidTagsRefused()
     int16_t count = 7;
     QVERIFY(VN_readTagWeightCount(int16_t(tag), count) != kVnOk);
     QCOMPARE(count, int16_t(0));
+}
+
+
+// The stamps of a tag: the same entries as the reads give, in their order, with a stamp that
+// changes when an entry is written again or a group's first member changes, and nothing for an
+// entry deleted after the cursor was opened.
+void TestCursors::tagStampsFollowTheEntries()
+{
+    const int a = addKojin(QStringLiteral("A"), QStringLiteral("あ"));
+    const int b = addKojin(QStringLiteral("B"), QStringLiteral("い"));
+    const int c = addKojin(QStringLiteral("C"), QStringLiteral("う"));
+    const int g = addGroup(QStringLiteral("G"), {b, a});
+    GroupRecord rec = makeGroup(QStringLiteral("G"), QStringLiteral("え"));
+    const int16_t members[] = {int16_t(b), int16_t(a)};
+    QCOMPARE(VN_writeGroup(rec, int16_t(g), 2, members), kVnOk);
+
+    const auto stamps = [] {
+        std::vector<std::pair<int16_t, ListStamp>> out;
+        if (VN_openTag(1) != kVnOk || VN_readTagStamps(1, out) != kVnOk)
+            out.clear();
+        IndexList entry{};
+        if (VN_readTagData(entry, 1) != kVnNoMoreData)   // the cursor is at its end
+            out.clear();
+        (void)VN_closeTag();
+        return out;
+    };
+    const auto first = stamps();
+    QCOMPARE(first.size(), std::size_t(4));
+    QCOMPARE((QList<int>{first[0].first, first[1].first, first[2].first, first[3].first}), (QList<int>{a, b, c, g}));
+    QCOMPARE(first[3].second.firstMemberIdx, int16_t(b));
+    QVERIFY(stamps() == first);
+
+    KojinRecord kojin{};
+    QCOMPARE(VN_readKojin(kojin, int16_t(c)), kVnOk);
+    QCOMPARE(VN_writeKojin(kojin, int16_t(c), -1), kVnOk);
+    const auto rewritten = stamps();
+    QVERIFY(rewritten[2].second != first[2].second);
+    QVERIFY(rewritten[0].second == first[0].second);
+
+    QCOMPARE(VN_readKojin(kojin, int16_t(b)), kVnOk);
+    QCOMPARE(VN_writeKojin(kojin, int16_t(b), -1), kVnOk);   // the group's first member
+    QVERIFY(stamps()[3].second != rewritten[3].second);
+
+    std::vector<std::pair<int16_t, ListStamp>> out;
+    QCOMPARE(VN_openTag(1), kVnOk);
+    QCOMPARE(VN_delKojin(int16_t(a)), kVnOk);
+    QCOMPARE(VN_readTagStamps(1, out), kVnOk);
+    QCOMPARE(out.size(), std::size_t(3));
+    QCOMPARE(VN_readTagStamps(2, out), kVnNoMoreData);   // a tag other than the open one
+    (void)VN_closeTag();
+
+    IndexList entry{};
+    QCOMPARE(VN_readListEntry(int16_t(c), entry), kVnOk);
+    QCOMPARE(int(entry.idx), c);
+    QCOMPARE(fieldText(entry.name, sizeof entry.name), QStringLiteral("C"));
+    QCOMPARE(VN_readListEntry(int16_t(a), entry), kVnNotFound);
 }
 
 QTEST_GUILESS_MAIN(TestCursors)
