@@ -3,7 +3,9 @@
 // table (1024 individuals and 1024 groups of 50, all on tab あ); the runs take turns. Each
 // program reports the monotonic time of every drawing of its window and its peak memory
 // (KARUMIO_STARTUP_PROBE), so the figures are: process start to first drawing, to the last
-// drawing (the table listed), and the peak resident memory. Needs a display:
+// drawing (the table listed), and the peak resident memory. The minimal program is also run
+// with the Japanese font, the Shift-JIS converter and the collator in use ("japanese"), to
+// show how much of the memory the stack itself takes. Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_startup [rounds]
 #include "store/cp932.h"
 #include "store/vn.h"
@@ -134,16 +136,18 @@ int main(int argc, char** argv)
 
     // One of each first, not counted: the files come into the page cache.
     (void)launch(minimal, {}, env);
+    (void)launch(minimal, {QStringLiteral("japanese")}, env);
     (void)launch(program, {}, env);
     (void)launch(program, {full}, env);
 
     std::vector<double> minFirst, emptyFirst, fullFirst, fullLast, emptyRatio, fullRatio, fullLastRatio;
-    std::vector<double> minPeak, emptyPeak, fullPeak;
+    std::vector<double> minPeak, japanesePeak, emptyPeak, fullPeak;
     for (int r = 0; r < rounds; ++r) {
         const Run m = launch(minimal, {}, env);
+        const Run j = launch(minimal, {QStringLiteral("japanese")}, env);
         const Run e = launch(program, {}, env);
         const Run f = launch(program, {full}, env);
-        if (!m.ok || !e.ok || !f.ok) {
+        if (!m.ok || !j.ok || !e.ok || !f.ok) {
             std::fprintf(stderr, "a run reported no drawing (round %d)\n", r);
             return 1;
         }
@@ -155,6 +159,7 @@ int main(int argc, char** argv)
         fullRatio.push_back(f.firstMs / m.firstMs);
         fullLastRatio.push_back(f.lastMs / m.firstMs);
         minPeak.push_back(double(m.peakKb));
+        japanesePeak.push_back(double(j.peakKb));
         emptyPeak.push_back(double(e.peakKb));
         fullPeak.push_back(double(f.peakKb));
     }
@@ -167,6 +172,8 @@ int main(int argc, char** argv)
     std::printf("peak resident memory\n");
     std::printf("  minimal %.1f MB, new table %+.1f MB, full table %+.1f MB\n", median(minPeak) / 1024,
                 (median(emptyPeak) - median(minPeak)) / 1024, (median(fullPeak) - median(minPeak)) / 1024);
+    std::printf("  minimal with the Japanese font, converter and collator in use %+.1f MB\n",
+                (median(japanesePeak) - median(minPeak)) / 1024);
     std::printf("goal: first drawing <= 1.15x the minimal program without a file: %s\n",
                 median(emptyRatio) <= 1.15 ? "met" : "NOT met");
     std::printf("goal: first drawing <= 1.3x the minimal program with the full table: %s\n",

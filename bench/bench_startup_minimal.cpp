@@ -1,16 +1,36 @@
 // The reference of bench_startup: a minimal Qt program that shows a QMainWindow holding a
 // QTableWidget, with the same start-up probe as the program (KARUMIO_STARTUP_PROBE).
+// With the argument "japanese" it also does what any Japanese program on this stack does
+// before its first table: its table shows Japanese text in the IPA font, and it converts a
+// text to Shift-JIS and sorts readings with ICU's Japanese collator. The difference between
+// the two is the part of the program's memory that the stack itself takes.
+#include "app/sortedlist.h"
+#include "store/cp932.h"
 #include "ui/firstpaint.h"
+#include "ui/fonts.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QTableWidget>
 
+#include <cstring>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const bool japanese = argc > 1 && std::strcmp(argv[1], "japanese") == 0;
+    if (japanese)
+        installJapaneseFonts();
     QMainWindow window;
     auto* table = new QTableWidget(20, 6, &window);
+    if (japanese) {
+        for (int r = 0; r < 20; ++r) {
+            const QString text = QStringLiteral("株式会社サンプル商事 第%1営業所 あかさたな").arg(r);
+            table->setItem(r, 0, new QTableWidgetItem(text));
+            (void)toSjis(text);
+            (void)SortedList::keyOf(QStringLiteral("あかさたなかぶしきがいしゃ%1").arg(r));
+        }
+    }
     window.setCentralWidget(table);
     window.resize(640, 480);
     installStartupProbe(&window);
