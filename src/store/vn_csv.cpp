@@ -300,19 +300,33 @@ const CsvRow* nextSpeedDialRow(ReadSession& s, const CsvRow* header, int16_t& st
     return &row;
 }
 
-int16_t readSpeedDialKojin(ReadSession& s, KojinRecord& rec, int16_t& status, int16_t& requested,
-                           int32_t& readPos)
+// The row a read of a speed-dial file of `kind` takes next. Without one (the file failed, it is
+// a file of the other kind, or it is at its end) `ended` is what the read returns.
+const CsvRow* speedDialRowFor(ReadSession& s, int16_t kind, const CsvRow* ReadSession::*header, int16_t& status,
+                              int32_t& readPos, int16_t& ended)
 {
     if (!s.prepared)
         prepareSpeedDial(s);
     forgetLast(s);
-    if (!s.failure.isEmpty())
-        return reportFailure(s, status, readPos);
-    const CsvRow* row = s.fileKind == kSpeedDialKojinFile ? nextSpeedDialRow(s, s.kojinHeaderRow, status, readPos) : nullptr;
+    if (!s.failure.isEmpty()) {
+        ended = reportFailure(s, status, readPos);
+        return nullptr;
+    }
+    const CsvRow* row = s.fileKind == kind ? nextSpeedDialRow(s, s.*header, status, readPos) : nullptr;
     if (!row) {
         status = kCsvStatusNone;
-        return kCsvNoRecord;
+        ended = kCsvNoRecord;
     }
+    return row;
+}
+
+int16_t readSpeedDialKojin(ReadSession& s, KojinRecord& rec, int16_t& status, int16_t& requested,
+                           int32_t& readPos)
+{
+    int16_t ended = kCsvNoRecord;
+    const CsvRow* row = speedDialRowFor(s, kSpeedDialKojinFile, &ReadSession::kojinHeaderRow, status, readPos, ended);
+    if (!row)
+        return ended;
     KojinRow built = buildSpeedDialKojin(s.doc.texts(*row), s.kojinLayout, s.today);
     if (built.id != 0 && !s.seenIds.insert(built.id).second) {
         built.faults.push_back({CsvCol::speedDialNo, QStringLiteral("同じ短縮番号の行がこれより前にあります。")});
@@ -327,16 +341,10 @@ int16_t readSpeedDialKojin(ReadSession& s, KojinRecord& rec, int16_t& status, in
 int16_t readSpeedDialGroup(ReadSession& s, GroupRecord& rec, int16_t& status, int16_t* members,
                            int32_t& readPos)
 {
-    if (!s.prepared)
-        prepareSpeedDial(s);
-    forgetLast(s);
-    if (!s.failure.isEmpty())
-        return reportFailure(s, status, readPos);
-    const CsvRow* row = s.fileKind == kSpeedDialGroupFile ? nextSpeedDialRow(s, s.groupHeaderRow, status, readPos) : nullptr;
-    if (!row) {
-        status = kCsvStatusNone;
-        return kCsvNoRecord;
-    }
+    int16_t ended = kCsvNoRecord;
+    const CsvRow* row = speedDialRowFor(s, kSpeedDialGroupFile, &ReadSession::groupHeaderRow, status, readPos, ended);
+    if (!row)
+        return ended;
     SpeedDialGroupRow built = buildSpeedDialGroup(s.doc.texts(*row), s.groupLayout, s.today);
     auto& faults = built.group.faults;
     if (built.number != 0 && !s.seenIds.insert(built.number).second)
