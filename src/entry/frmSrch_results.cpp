@@ -125,16 +125,7 @@ void frmSrch::addSrchToGroup()
         showErrMsg(2, memberLimitMessage(grpMemberCount + r - kMaxGroupMembers));
         return;
     }
-    clipInfo.clipMode = 3;
-    clipInfo.clipSource = 3;
-    clipInfo.clipGrpIdx = grpIdxNo;
-    QVector<int16_t> added;
-    for (int i = 0; i < n; ++i) {
-        const int16_t idx = selIdxList[i];
-        if (!group->containsMember(idx))
-            added << idx;
-    }
-    group->addMembers(added);
+    addSelectionAsMembers(*group, n);
 }
 
 // ---- Selection ----------------------------------------------------------------------------------

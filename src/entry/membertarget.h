@@ -24,3 +24,8 @@ public:
 MemberTarget* memberTarget();
 // Registers the target (not owned); nullptr unregisters.
 void setMemberTarget(MemberTarget* target);
+
+// Adds the first `count` selected destinations (selIdxList) that are not members yet to the
+// group shown in `target`, recording the addition to group grpIdxNo in clipInfo. The main list
+// and the search results register their selections through here.
+void addSelectionAsMembers(MemberTarget& target, int count);

@@ -400,16 +400,7 @@ void frmMain::addGridToGroup()
         stopMessage(memberLimitMessage(grpMemberCount + r - kMaxGroupMembers));
         return;
     }
-    clipInfo.clipMode = 3;
-    clipInfo.clipSource = 3;
-    clipInfo.clipGrpIdx = grpIdxNo;
-    QVector<int16_t> added;
-    for (int i = 0; i < n; ++i) {
-        const int16_t idx = selIdxList[i];
-        if (!group->containsMember(idx))
-            added << idx;
-    }
-    group->addMembers(added);
+    addSelectionAsMembers(*group, n);
 }
 
 // ---- copy, cut, delete, paste, undo --------------------------------------------------------------
