@@ -5,7 +5,7 @@
 #include "exchange/batch.h"
 #include "exchange/csvimport.h"
 #include "exchange/frmCsvWrite.h"
-#include "store/vn.h"
+#include "store/vn_vcard.h"
 #include "ui/desktop.h"
 #include "ui/mainhost.h"
 

@@ -7,7 +7,7 @@
 #include "exchange/batch.h"
 #include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
-#include "store/vn.h"
+#include "store/vn_vcard.h"
 #include "ui/desktop.h"
 #include "ui/mainhost.h"
 

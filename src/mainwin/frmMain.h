@@ -129,8 +129,6 @@ public:
     void readFile_Click(int index);
     // WriteFile(0): CSV export.
     void writeFile_Click(int index);
-    // mnuReadVCard under ReadFile and mnuWriteVCard under WriteFile: vCard files in and out.
-    void vcardCommand(bool read);
     // UsrSet(index): the six settings dialogs.
     void usrSet_Click(int index);
     // mnuEXEs / mnuEXEr / mnuEXEl: 0 search window, 1 check and repair, 2 conversion log.
@@ -149,8 +147,6 @@ public:
     QAction* mnuR(int i) const { return mnuR_[i]; }
     QAction* ReadFile(int i) const { return readFile_[i]; }
     QAction* WriteFile(int i) const { return writeFile_[i]; }
-    QAction* mnuReadVCard() const { return mnuReadVCard_; }
-    QAction* mnuWriteVCard() const { return mnuWriteVCard_; }
     QAction* UsrSet(int i) const { return usrSet_[i]; }
     QMenu* mnuEdit() const { return mnuEdit_; }
     QMenu* mnuReg() const { return mnuReg_; }
@@ -228,8 +224,6 @@ private:
     QAction* mnuF_[14] = {};
     QAction* readFile_[14] = {};
     QAction* writeFile_[1] = {};
-    QAction* mnuReadVCard_ = nullptr;
-    QAction* mnuWriteVCard_ = nullptr;
     QAction* usrSet_[6] = {};
     QAction* mnuE_[8] = {};
     QAction* mnuR_[9] = {};

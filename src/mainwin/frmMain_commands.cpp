@@ -44,16 +44,6 @@ void frmMain::writeFile_Click(int index)
     }
 }
 
-void frmMain::vcardCommand(bool read)
-{
-    if (chkOtherWindows())
-        return;
-    if (read)
-        readDATA_vcf();
-    else
-        writeDATA_vcf();
-}
-
 void frmMain::usrSet_Click(int index)
 {
     switch (index) {

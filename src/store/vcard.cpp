@@ -125,6 +125,7 @@ struct Params {
     QString encoding;        // upper case: QUOTED-PRINTABLE, BASE64, B, 8BIT ...
     QString charset;         // as given
     QString sortAs;          // SORT-AS of N and ORG (4.0), undecoded escapes
+    bool uri = false;        // VALUE=uri: a telephone number written as "tel:..."
     bool irmcN = false;      // SOUND;X-IRMC-N
 };
 
@@ -220,6 +221,8 @@ PropHead parseHead(const QByteArray& line)
             h.params.encoding = text.trimmed().toUpper();
         } else if (key == QLatin1String("CHARSET")) {
             h.params.charset = text.trimmed();
+        } else if (key == QLatin1String("VALUE")) {
+            h.params.uri = text.trimmed().compare(QLatin1String("uri"), Qt::CaseInsensitive) == 0;
         }
     }
     h.valueStart = colon + 1;
@@ -312,7 +315,11 @@ bool decodeValue(QByteArray bytes, const Params& p, QString& out)
         bytes = QByteArray::fromBase64(bytes);
     const QString cs = p.charset.toLower();
     const auto automatic = [&] {
-        out = isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromSjis(bytes);
+        if (isValidUtf8(bytes)) {
+            out = QString::fromUtf8(bytes);
+            return true;
+        }
+        out = fromSjis(bytes);
         return !out.contains(QChar(0xFFFD));
     };
     if (cs.isEmpty() || cs == QLatin1String("us-ascii") || cs == QLatin1String("ascii"))
@@ -590,7 +597,10 @@ bool VCardReader::next(VCard& card)
             if (!h.params.sortAs.isEmpty())
                 card.orgSortAs = unescapeAll(splitStructured(h.params.sortAs, u','));
             break;
-        case Kept::tel: card.tels.push_back(VCardTel{unescape(text), h.params.types, h.group, {}}); break;
+        case Kept::tel:
+            card.tels.push_back(VCardTel{unescape(text), h.params.types, h.group, {},
+                                         h.params.uri || card.version.startsWith(u'4')});
+            break;
         case Kept::email: card.email = unescape(text).trimmed(); break;
         case Kept::note: card.note = unescape(text); break;
         case Kept::phLast: card.phoneticLast = unescape(text); break;
@@ -668,12 +678,12 @@ bool allEmpty(const QStringList& parts)
     return std::none_of(parts.begin(), parts.end(), hasText);
 }
 
-// A telephone number as the table holds it: without the "tel:" of vCard 4.0, full-width
-// digits and signs made half-width, the dashes of Japanese input made "-".
-QString phoneText(QString value, CsvCol col, std::vector<CsvFault>& warnings)
+// A telephone number as the table holds it: without the "tel:" of a URI, full-width digits
+// and signs made half-width, the dashes of Japanese input made "-".
+QString phoneText(const VCardTel& tel, CsvCol col, std::vector<CsvFault>& warnings)
 {
-    value = value.trimmed();
-    if (value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+    QString value = tel.number.trimmed();
+    if (tel.uri && value.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
         value = value.mid(4);
     const bool ascii = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii)
@@ -793,7 +803,7 @@ std::vector<VCardEntry> vcardEntries(const VCard& card)
     QString telNo;
     for (const VCardTel& t : card.tels) {
         if (isVoice(t) && hasText(t.number)) {
-            telNo = phoneText(t.number, CsvCol::telNo, warnings);
+            telNo = phoneText(t, CsvCol::telNo, warnings);
             break;
         }
     }
@@ -813,7 +823,7 @@ std::vector<VCardEntry> vcardEntries(const VCard& card)
         if (!t.fax() || !hasText(t.number))
             continue;
         std::vector<CsvFault> w;
-        const QString number = phoneText(t.number, CsvCol::faxNo, w);
+        const QString number = phoneText(t, CsvCol::faxNo, w);
         if (std::find(numbers.begin(), numbers.end(), number) != numbers.end())
             continue;
         faxes.push_back(&t);
@@ -943,8 +953,8 @@ QByteArray vcardText(const VCardPerson& p)
     // name, given name) only where reading it back joins the two with that blank again.
     if (!p.yomi.isEmpty() && !(isLatinName(p.name) && p.yomi == p.name)) {
         const qsizetype at = p.yomi.indexOf(u' ');
-        if (at > 0 && at + 1 < p.yomi.size() && !p.yomi.trimmed().isEmpty()
-            && p.yomi.at(at + 1) != u' ' && !p.yomi.endsWith(u' ')) {
+        if (at > 0 && at + 1 < p.yomi.size() && p.yomi.at(at + 1) != u' ' && !p.yomi.endsWith(u' ')
+            && !p.yomi.left(at).trimmed().isEmpty() && !p.yomi.mid(at + 1).trimmed().isEmpty()) {
             appendLine(out, QStringLiteral("X-PHONETIC-LAST-NAME:") + escapeText(p.yomi.left(at)));
             appendLine(out, QStringLiteral("X-PHONETIC-FIRST-NAME:") + escapeText(p.yomi.mid(at + 1)));
         } else {

@@ -25,6 +25,7 @@ struct VCardTel {
     QStringList types;   // TYPE values (and the bare parameters of 2.1), lower case
     QString group;       // the property's group ("item1" of "item1.TEL"), lower case
     QString label;       // the group's X-ABLabel, when the card gives one
+    bool uri = false;    // written as a URI ("tel:+81-3-...")
     bool fax() const;
 };
 

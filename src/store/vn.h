@@ -165,10 +165,9 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 
 // Interprets a batch parameter, e.g. "/c=1 /i=in.csv /o=out.mrv /w=0". On success (0)
 // `inPath` and `outPath` hold the absolute paths followed by a NUL character, `kind` the
-// conversion kind (1 CSV to table, 2 table to CSV, 3 vCard to table, 4 table to vCard) and
-// `showMsg` 1 when the "変換中..." window is shown. A text that is a file path rather than a
-// batch parameter (it does not begin with "/", or has a second "/" before its first "=") gives
-// 1 with the text copied to `inPath`.
+// conversion kind (1 CSV to table, 2 table to CSV) and `showMsg` 1 when the "変換中..."
+// window is shown. A text that is a file path rather than a batch parameter (it does not begin
+// with "/", or has a second "/" before its first "=") gives 1 with the text copied to `inPath`.
 // A bad parameter gives -1, one lacking a required switch -3; the outputs are then untouched.
 // docs/batch.md describes the syntax.
 [[nodiscard]] int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, int16_t& kind,

@@ -10,6 +10,7 @@
 #include "desttable.h"
 #include "opentable.h"
 #include "vcardsession.h"
+#include "vn_vcard.h"
 
 #include <QFile>
 #include <QFileInfo>

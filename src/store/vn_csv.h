@@ -19,11 +19,6 @@
 constexpr int16_t kCsvDestinationFile = 1;
 constexpr int16_t kSpeedDialKojinFile = 2;   // a machine's individual speed-dial file
 constexpr int16_t kSpeedDialGroupFile = 3;   // a machine's group speed-dial file
-// A vCard file (.vcf) of an address book: read with the same calls, kind 4 also as the source
-// kind. It has individuals only: each card with a fax number gives one individual per number;
-// VN_CSVRead_Group reports no record, and VN_CSVSkip_Kojin passes over the rest of the file.
-// docs/vcard.md describes what is read.
-constexpr int16_t kVCardFile = 4;
 // Source kind of VN_CSVRead_Kojin and VN_CSVRead_Group for either speed-dial file.
 constexpr int16_t kSpeedDialSource = 2;
 
@@ -120,11 +115,6 @@ constexpr int kCsvMemberBuffer = 1025;
 [[nodiscard]] int16_t VN_getLogFileName(QString& path);
 // The folder that holds the conversion logs (created when missing).
 [[nodiscard]] int16_t VN_getLogFolder(QString& dir);
-
-// Writes the open table to `path` as a vCard file (3.0, UTF-8): one card per individual in
-// registration order, its groups as CATEGORIES. kVnNoTable without a table, kVnWriteFailed when
-// the file could not be written (the old file stays whole).
-[[nodiscard]] int16_t VN_VCardWrite(const QString& path);
 
 // Writes the open table to `path` in registration order. kVnNoTable without a table,
 // kVnWriteFailed when the file could not be written (the old file stays whole).

@@ -9,7 +9,7 @@
 #include "desttable.h"
 #include "opentable.h"
 #include "vcard.h"
-#include "vn.h"
+#include "vn_vcard.h"
 
 #include <QBuffer>
 #include <QFileInfo>
