@@ -192,9 +192,7 @@ private slots:
         KojinRecord rec{};
         clearKojinRec(rec);
         QCOMPARE(VN_CSVRead_Kojin(kVCardFile, rec, status, no, requested, 0, 0, 0, nullptr, 0, pos, 0, 0), kCsvCorrectable);
-        QCOMPARE(entryText(rec), QStringLiteral("中村 由美||||||"));
-        QCOMPARE(FIELD_TEXT(rec, faxNo), QStringLiteral("052-777-8888"));
-        QCOMPARE(FIELD_TEXT(rec, email), QStringLiteral("yumi@nakamura.example"));
+        QCOMPARE(entryText(rec), QStringLiteral("中村 由美|||052-777-8888||yumi@nakamura.example|"));
         QCOMPARE(VN_RewriteLogInfoAndOutputMsg(), kVnOk);
         // In a batch run the same card is an error at once.
         int16_t logged = 0;
