@@ -119,7 +119,7 @@ void writeDATA_csv()
 void writeDATA_vcf()
 {
     const QString path = exportPath(QStringLiteral("vCardﾌｧｲﾙ(*.vcf)|*.vcf|すべてのﾌｧｲﾙ(*.*)|*.*"),
-                                    QStringLiteral(".vcf"), 36868 | fdOverwritePrompt);
+                                    QStringLiteral(".vcf"), fdHideReadOnly | fdOverwritePrompt);
     if (path.isEmpty())
         return;
     setHourglass(true);

@@ -1,6 +1,6 @@
 // Writing the open table as a CSV destination file (the menu "データ書き出し" →
 // "CSVﾌｧｸｽ宛先表ﾌｧｲﾙ" and the batch conversion), in registration order or in the reading order
-// of the index tabs, and the dialog that chooses between them.
+// of the index tabs, and the dialog that chooses between them; and as a vCard file ("vCardﾌｧｲﾙ").
 #pragma once
 
 #include <QVector>
