@@ -12,6 +12,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/gridselection.h"
+#include "ui/helpwindow.h"
 #include "ui/firstpaint.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
@@ -638,6 +639,9 @@ bool frmMain::queryUnload(bool fromCode)
     } else {
         closeEntryWindows();
     }
+    // The help window goes with the editor: left alone it would keep the program running.
+    if (accepted)
+        closeHelpWindow();
     (void)VN_WriteFaxFileInfo();
     return accepted;
 }
