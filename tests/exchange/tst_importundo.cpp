@@ -42,9 +42,15 @@ class ImportUndoTest : public QObject {
         return path;
     }
 
-    // Runs the import of ReadFile(`index`) with its dialogs answered.
+    // Runs the import of ReadFile(`index`) (-1 the vCard file) with its dialogs answered.
     void import(int index, const QString& file)
     {
+        if (index == -1) {
+            answerReadFile(*desk, file);
+            m->findChild<QAction*>(QStringLiteral("mnuReadVCard"))->trigger();
+            QVERIFY(desk->allUsed());
+            return;
+        }
         if (index == 2) {
             desk->expectBox(kSpeedDialIntro, kSpeedDialTitle, vbInformation + vbOKCancel, vbOK);
             answerReadFile(*desk, file);
@@ -136,6 +142,7 @@ private slots:
         QTest::newRow("another table") << 0 << "" << true;
         QTest::newRow("speed-dial file") << 2 << "speeddial/kojin_clean.csv" << false;
         QTest::newRow("speed-dial file, table changed before") << 2 << "speeddial/kojin_clean.csv" << true;
+        QTest::newRow("vCard file") << -1 << "vcard/outlook.vcf" << false;
     }
     void everyImportKind()
     {
