@@ -2,7 +2,8 @@
 // already sorted (a model reset). Listed are: the tab listed again as it was (a click on its
 // index tab, a resize), the tab after one of its entries was rewritten (every edit lists it
 // again), and the tab with no row kept from before (the first listing of a table). The runs
-// of each kind take turns with the reference; the median of each is printed in milliseconds.
+// of each kind take turns with the reference; the median of each is printed in milliseconds,
+// and each kind is judged against its goal.
 //   bench_disptag [runs]
 #include "app/globals.h"
 #include "benchsupport.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv)
                 median(again) / reference <= 1.5 ? "met" : "NOT met");
     std::printf("goal: listing <= 1.5x the model reset, one entry rewritten: %s\n",
                 median(changed) / reference <= 1.5 ? "met" : "NOT met");
+    // What a user meets when a table is opened: the fullest tab listed with no row from before.
+    std::printf("goal: first listing <= 5x the model reset: %s\n",
+                median(firstListing) / reference <= 5.0 ? "met" : "NOT met");
     setDesktopBackend(nullptr);
     return 0;
 }

@@ -1,11 +1,14 @@
-// Start-up to the first drawing of the main window, against a minimal Qt program showing a
-// QMainWindow with a QTableWidget (bench_startup_minimal), without a file and with a full
-// table (1024 individuals and 1024 groups of 50, all on tab あ); the runs take turns. Each
-// program reports the monotonic time of every drawing of its window and its peak memory
-// (KARUMIO_STARTUP_PROBE), so the figures are: process start to first drawing, to the last
-// drawing (the table listed), and the peak resident memory. The minimal program is also run
-// with the Japanese font, the Shift-JIS converter and the collator in use ("japanese"), to
-// show how much of the memory the stack itself takes. Needs a display:
+// Start-up of the program against two minimal Qt programs (bench_startup_minimal) that show a
+// QMainWindow holding a QTableWidget at the program's window size: the plain one, and one that
+// also shows Japanese text in the IPA font and opens the same ICU converter and collator as the
+// program ("japanese"). The runs take turns, round by round. Each program reports the monotonic
+// time of every drawing of its window, its size and its peak memory (KARUMIO_STARTUP_PROBE).
+// Judged, on the median of the rounds:
+//  - without a file, the program's first drawing against the plain minimal program's;
+//  - with a full table (1024 individuals and 1024 groups of 50, all on tab あ), the table shown
+//    (the last drawing of the start) against the Japanese minimal program's table shown;
+//  - the peak memory with the full table against the Japanese minimal program's.
+// Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_startup [rounds]
 #include "store/cp932.h"
 #include "store/vn.h"
@@ -65,6 +68,7 @@ struct Run {
     double firstMs = 0;
     double lastMs = 0;
     long peakKb = 0;
+    QByteArray size;   // "<width>x<height>" of the window
 };
 
 Run launch(const QString& program, const QStringList& args, const QProcessEnvironment& env)
@@ -89,6 +93,8 @@ Run launch(const QString& program, const QStringList& args, const QProcessEnviro
             last = t;
         } else if (line.startsWith("peak-kb ")) {
             run.peakKb = line.mid(8).toLong();
+        } else if (line.startsWith("size ")) {
+            run.size = line.mid(5).replace(' ', 'x');
         }
     }
     run.ok = first > 0;
@@ -134,17 +140,25 @@ int main(int argc, char** argv)
     const QString karumio = QDir(here).absoluteFilePath(QStringLiteral("../src/karumio"));
     const QString program = qEnvironmentVariableIsSet("KARUMIO_PROGRAM") ? qEnvironmentVariable("KARUMIO_PROGRAM") : karumio;
 
-    // One of each first, not counted: the files come into the page cache.
-    (void)launch(minimal, {}, env);
-    (void)launch(minimal, {QStringLiteral("japanese")}, env);
-    (void)launch(program, {}, env);
+    // One of each first, not counted: the files come into the page cache, and the program
+    // tells its window's size, which the minimal programs take.
+    const Run sizing = launch(program, {}, env);
+    if (!sizing.ok || sizing.size.isEmpty()) {
+        std::fputs("the program reported no drawing\n", stderr);
+        return 1;
+    }
+    const QString sizeArg = QStringLiteral("size=") + QString::fromLatin1(sizing.size);
+    const QStringList plainArgs{sizeArg};
+    const QStringList japaneseArgs{QStringLiteral("japanese"), sizeArg};
+    (void)launch(minimal, plainArgs, env);
+    (void)launch(minimal, japaneseArgs, env);
     (void)launch(program, {full}, env);
 
-    std::vector<double> minFirst, emptyFirst, fullFirst, fullLast, emptyRatio, fullRatio, fullLastRatio;
-    std::vector<double> minPeak, japanesePeak, emptyPeak, fullPeak;
+    std::vector<double> minFirst, japaneseShown, emptyFirst, fullFirst, fullShown, emptyRatio, shownRatio;
+    std::vector<double> minPeak, japanesePeak, emptyPeak, fullPeak, fullOverJapanese;
     for (int r = 0; r < rounds; ++r) {
-        const Run m = launch(minimal, {}, env);
-        const Run j = launch(minimal, {QStringLiteral("japanese")}, env);
+        const Run m = launch(minimal, plainArgs, env);
+        const Run j = launch(minimal, japaneseArgs, env);
         const Run e = launch(program, {}, env);
         const Run f = launch(program, {full}, env);
         if (!m.ok || !j.ok || !e.ok || !f.ok) {
@@ -152,33 +166,38 @@ int main(int argc, char** argv)
             return 1;
         }
         minFirst.push_back(m.firstMs);
+        japaneseShown.push_back(j.lastMs);
         emptyFirst.push_back(e.firstMs);
         fullFirst.push_back(f.firstMs);
-        fullLast.push_back(f.lastMs);
+        fullShown.push_back(f.lastMs);
         emptyRatio.push_back(e.firstMs / m.firstMs);
-        fullRatio.push_back(f.firstMs / m.firstMs);
-        fullLastRatio.push_back(f.lastMs / m.firstMs);
+        shownRatio.push_back(f.lastMs / j.lastMs);
         minPeak.push_back(double(m.peakKb));
         japanesePeak.push_back(double(j.peakKb));
         emptyPeak.push_back(double(e.peakKb));
         fullPeak.push_back(double(f.peakKb));
+        fullOverJapanese.push_back(double(f.peakKb - j.peakKb));
     }
 
-    std::printf("start-up to the first drawing, median of %d rounds taken in turn\n", rounds);
-    std::printf("  minimal QMainWindow + QTableWidget   %8.1f ms\n", median(minFirst));
-    std::printf("  program, new table                   %8.1f ms   ratio %5.2f\n", median(emptyFirst), median(emptyRatio));
-    std::printf("  program, full table                  %8.1f ms   ratio %5.2f\n", median(fullFirst), median(fullRatio));
-    std::printf("  program, full table listed (drawn)   %8.1f ms   ratio %5.2f\n", median(fullLast), median(fullLastRatio));
+    std::printf("start-up, median of %d rounds taken in turn, window %s\n", rounds, sizing.size.constData());
+    std::printf("  minimal QMainWindow + QTableWidget, first drawing      %8.1f ms\n", median(minFirst));
+    std::printf("  the same with Japanese text, converter, collator, shown %7.1f ms\n", median(japaneseShown));
+    std::printf("  program, new table, first drawing                      %8.1f ms   ratio %5.2f to the minimal\n",
+                median(emptyFirst), median(emptyRatio));
+    std::printf("  program, full table, first drawing                     %8.1f ms\n", median(fullFirst));
+    std::printf("  program, full table shown (last drawing)               %8.1f ms   ratio %5.2f to the Japanese one\n",
+                median(fullShown), median(shownRatio));
     std::printf("peak resident memory\n");
-    std::printf("  minimal %.1f MB, new table %+.1f MB, full table %+.1f MB\n", median(minPeak) / 1024,
-                (median(emptyPeak) - median(minPeak)) / 1024, (median(fullPeak) - median(minPeak)) / 1024);
-    std::printf("  minimal with the Japanese font, converter and collator in use %+.1f MB\n",
+    std::printf("  minimal %.1f MB, with the Japanese stack %+.1f MB\n", median(minPeak) / 1024,
                 (median(japanesePeak) - median(minPeak)) / 1024);
-    std::printf("goal: first drawing <= 1.15x the minimal program without a file: %s\n",
+    std::printf("  program: new table %+.1f MB, full table %+.1f MB over the minimal; full table %+.1f MB over the Japanese one\n",
+                (median(emptyPeak) - median(minPeak)) / 1024, (median(fullPeak) - median(minPeak)) / 1024,
+                median(fullOverJapanese) / 1024);
+    std::printf("goal: first drawing without a file <= 1.15x the minimal program: %s\n",
                 median(emptyRatio) <= 1.15 ? "met" : "NOT met");
-    std::printf("goal: first drawing <= 1.3x the minimal program with the full table: %s\n",
-                median(fullRatio) <= 1.3 ? "met" : "NOT met");
-    std::printf("goal: peak memory with the full table <= +8 MB over the minimal program: %s\n",
-                median(fullPeak) - median(minPeak) <= 8 * 1024 ? "met" : "NOT met");
+    std::printf("goal: full table shown <= 1.1x the Japanese minimal program's table shown: %s\n",
+                median(shownRatio) <= 1.1 ? "met" : "NOT met");
+    std::printf("goal: peak memory with the full table <= +2 MB over the Japanese minimal program: %s\n",
+                median(fullOverJapanese) <= 2 * 1024 ? "met" : "NOT met");
     return 0;
 }

@@ -3,7 +3,9 @@
 // With the argument "japanese" it also does what any Japanese program on this stack does
 // before its first table: its table shows Japanese text in the IPA font, and it converts a
 // text to Shift-JIS and sorts readings with ICU's Japanese collator. The difference between
-// the two is the part of the program's memory that the stack itself takes.
+// the two is the part of the program's memory that the stack itself takes. "size=<w>x<h>"
+// gives the window the program's size (bench_startup reads it from the program's probe).
+//   bench_startup_minimal [japanese] [size=<w>x<h>]
 #include "app/sortedlist.h"
 #include "store/cp932.h"
 #include "ui/firstpaint.h"
@@ -13,12 +15,21 @@
 #include <QMainWindow>
 #include <QTableWidget>
 
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const bool japanese = argc > 1 && std::strcmp(argv[1], "japanese") == 0;
+    bool japanese = false;
+    int width = 640;
+    int height = 480;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "japanese") == 0)
+            japanese = true;
+        else if (std::sscanf(argv[i], "size=%dx%d", &width, &height) != 2)
+            return 2;
+    }
     if (japanese)
         installJapaneseFonts();
     QMainWindow window;
@@ -32,7 +43,7 @@ int main(int argc, char** argv)
         }
     }
     window.setCentralWidget(table);
-    window.resize(640, 480);
+    window.resize(width, height);
     installStartupProbe(&window);
     window.show();
     return QApplication::exec();

@@ -1,9 +1,10 @@
 // Times the destination store at full capacity (1024 individuals, 1024 groups of 50 members):
 // opening and saving the table file, listing the fullest index tab as the main window does,
 // saving with Ctrl+S (save and open again), and a scan of all entries, next to reading and
-// writing the same number of bytes with plain file I/O; then open + save and plain read + write
-// + fsync in turn, round by round, against the goal of at most twice the plain I/O in every
-// round. Run by hand: bench_store [rounds]
+// writing the same number of bytes with plain file I/O. Two goals are judged on rounds taken in
+// turn with their reference, on the median of the rounds: opening the table alone, as a user
+// meets it when the file is chosen, against a plain read of the same file (at most 3x); open +
+// save against plain read + write + fsync (at most 2x). Run by hand: bench_store [rounds]
 #include "store/cp932.h"
 #include "store/vn.h"
 
@@ -210,8 +211,51 @@ int main(int argc, char** argv)
     std::sort(pairTable.begin(), pairTable.end());
     std::sort(pairPlain.begin(), pairPlain.end());
 
+    // Open alone against a plain read of the very same file, in turn, round by round. The table
+    // is closed without saving before each open, so that the open reads and checks the file;
+    // the plain read takes all its bytes into memory in one piece.
+    auto readTableFile = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().size();
+    };
+    std::vector<double> openRatios, openAlone, openPlain;
+    (void)VN_openDataBase(otherPath);   // lets go of the table the last save kept
+    for (int i = 0; i < rounds; ++i) {
+        // Whichever goes second finds the file's pages warm in the processor's caches: the two
+        // take turns at going first.
+        (void)VN_closeDataBase(1);
+        QElapsedTimer t;
+        qint64 got = 0;
+        double b = 0;
+        if (i % 2) {
+            t.start();
+            got = readTableFile();
+            b = double(t.nsecsElapsed()) / 1e6;
+        }
+        t.start();
+        const int16_t opened = VN_openDataBase(path);
+        const double a = double(t.nsecsElapsed()) / 1e6;
+        if (i % 2 == 0) {
+            t.start();
+            got = readTableFile();
+            b = double(t.nsecsElapsed()) / 1e6;
+        }
+        if (opened != kVnOk || got != bytes) {
+            std::fprintf(stderr, "the table could not be opened or read (round %d)\n", i);
+            return 1;
+        }
+        openAlone.push_back(a);
+        openPlain.push_back(b);
+        openRatios.push_back(a / b);
+    }
+    (void)VN_closeDataBase(1);
+    std::sort(openRatios.begin(), openRatios.end());
+    std::sort(openAlone.begin(), openAlone.end());
+    std::sort(openPlain.begin(), openPlain.end());
+
     std::printf("table file: %lld bytes, median of %d rounds\n", static_cast<long long>(bytes), rounds);
-    std::printf("open                    %8.3f ms   plain read          %8.3f ms   ratio %5.2f\n",
+    std::printf("open + close            %8.3f ms   plain read          %8.3f ms   ratio %5.2f\n",
                 open, read, open / read);
     std::printf("save (atomic, synced)   %8.3f ms   plain write + fsync %8.3f ms   ratio %5.2f\n",
                 save, writeSync, save / writeSync);
@@ -232,6 +276,14 @@ int main(int argc, char** argv)
     // memory anew.
     const bool met = pairRatios[pairRatios.size() / 2] <= 2.0;
     std::printf("goal: open + save <= 2x read + write + fsync (median of the rounds): %s\n\n", met ? "met" : "NOT met");
+    std::printf("open alone in turn with a plain read of the same file, %d rounds:\n", rounds);
+    std::printf("  open              median %8.3f ms   max %8.3f ms\n", openAlone[openAlone.size() / 2], openAlone.back());
+    std::printf("  plain read        median %8.3f ms   max %8.3f ms\n", openPlain[openPlain.size() / 2], openPlain.back());
+    std::printf("  ratio per round   min %5.2f   median %5.2f   max %5.2f\n", openRatios.front(),
+                openRatios[openRatios.size() / 2], openRatios.back());
+    const bool openMet = openRatios[openRatios.size() / 2] <= 3.0;
+    std::printf("goal: open <= 3x a plain read of the same bytes (median of the rounds): %s\n\n",
+                openMet ? "met" : "NOT met");
     std::printf("list tag %d (%d entries) %7.3f ms\n", fullestTag, fullestCount, listTag);
     std::printf("scan all %d entries     %8.3f ms\n", kMaxKojin + kMaxGroup, scan);
     return 0;

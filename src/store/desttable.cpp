@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -545,11 +550,65 @@ bool DestTable::insertGroup(int idx, const GroupRecord& rec, std::vector<int16_t
     return true;
 }
 
+namespace {
+
+// Whether every one of the `count` numbers at `m` lies in 1 … kojinEnd or in
+// kFirstGroupIdx … kFirstGroupIdx + groupEnd - 1.
+bool inDenseRanges(const int16_t* m, std::size_t count, int kojinEnd, int groupEnd)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight numbers at a time; an unsigned comparison is a signed one with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i firstGroup = _mm_set1_epi16(int16_t(kFirstGroupIdx));
+    const __m128i kojinLimit = _mm_set1_epi16(int16_t(kojinEnd ^ 0x8000));
+    const __m128i groupLimit = _mm_set1_epi16(int16_t(groupEnd ^ 0x8000));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+        const __m128i k = _mm_xor_si128(_mm_sub_epi16(v, one), flip);
+        const __m128i g = _mm_xor_si128(_mm_sub_epi16(v, firstGroup), flip);
+        const __m128i ok = _mm_or_si128(_mm_cmplt_epi16(k, kojinLimit), _mm_cmplt_epi16(g, groupLimit));
+        if (_mm_movemask_epi8(ok) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < count; ++i) {
+        const auto u = uint16_t(m[i]);
+        if (!(uint16_t(u - 1) < kojinEnd || uint16_t(u - kFirstGroupIdx) < groupEnd))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool DestTable::membersAreRegistered() const
 {
+    // A full table names 51 200 members. Individuals and groups mostly hold the numbers from
+    // the first one on without a gap (a new entry takes the lowest free number): a member in
+    // those ranges is registered, which is checked eight members at a time. Only a group with
+    // a member outside them looks each of its members up, in a map of every 16-bit number.
+    int kojinEnd = 0;
+    while (kojinEnd < kMaxKojin && pos_[std::size_t(kojinEnd)] != 0)
+        ++kojinEnd;
+    int groupEnd = 0;
+    while (groupEnd < kMaxGroup && pos_[std::size_t(kMaxKojin + groupEnd)] != 0)
+        ++groupEnd;
+    std::vector<uint8_t> registered;
     for (int i = 0; i < groupCount_; ++i) {
-        for (int16_t m : groups_[std::size_t(i)].members) {
-            if (!hasEntry(m))
+        const std::vector<int16_t>& members = groups_[std::size_t(i)].members;
+        if (inDenseRanges(members.data(), members.size(), kojinEnd, groupEnd))
+            continue;
+        if (registered.empty()) {
+            registered.resize(65536);
+            for (std::size_t s = 0; s < pos_.size(); ++s) {
+                const std::size_t idx = s < std::size_t(kMaxKojin) ? s + 1 : s - kMaxKojin + kFirstGroupIdx;
+                registered[idx] = pos_[s] != 0;
+            }
+        }
+        for (const int16_t m : members) {
+            if (!registered[uint16_t(m)])
                 return false;
         }
     }

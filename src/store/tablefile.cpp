@@ -39,17 +39,87 @@ const CrcTables& crcTables()
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-// The CRC32 instruction of SSE 4.2 computes exactly this checksum, several times faster than
-// the tables; checking a full table then costs about a tenth of a millisecond.
+// The CRC32 instruction of SSE 4.2 computes exactly this checksum. One instruction waits for
+// the one before it, while the processor can start one or two every cycle: long data is summed
+// as six runs side by side, each over its own sixth of a block, and the six sums are joined at
+// the end of the block (a sum carried over n zero bytes, then the next sum added). Checking a
+// full table then costs a few hundredths of a millisecond.
+__attribute__((target("sse4.2"))) inline uint64_t crcWord(uint64_t c, const unsigned char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return __builtin_ia32_crc32di(c, word);
+}
+
+// Carrying a running sum over a fixed number of zero bytes is linear in the sum's bits, so it
+// is four table lookups, one per byte of the sum.
+struct ZeroShift {
+    std::array<std::array<uint32_t, 256>, 4> table{};
+
+    __attribute__((target("sse4.2"))) explicit ZeroShift(std::size_t zeroBytes)
+    {
+        std::array<uint32_t, 32> bit{};
+        const unsigned char zeros[8] = {};
+        for (int i = 0; i < 32; ++i) {
+            uint64_t c = uint32_t(1) << i;
+            for (std::size_t n = 0; n < zeroBytes; n += 8)
+                c = crcWord(c, zeros);
+            bit[std::size_t(i)] = uint32_t(c);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            for (uint32_t b = 0; b < 256; ++b) {
+                uint32_t v = 0;
+                for (int i = 0; i < 8; ++i) {
+                    if (b & (1u << i))
+                        v ^= bit[k * 8 + std::size_t(i)];
+                }
+                table[k][b] = v;
+            }
+        }
+    }
+    uint32_t operator()(uint32_t c) const
+    {
+        return table[0][c & 0xFF] ^ table[1][(c >> 8) & 0xFF] ^ table[2][(c >> 16) & 0xFF] ^ table[3][c >> 24];
+    }
+};
+
+constexpr int kRuns = 6;
+constexpr std::size_t kLongRun = 8192;   // bytes of each run of a long block
+constexpr std::size_t kShortRun = 256;   // the same for what is left after the long blocks
+
+// Sums blocks of kRuns * run bytes while `length` holds one, each as kRuns runs side by side.
+__attribute__((target("sse4.2"))) uint64_t crcRuns(uint64_t c, const unsigned char*& p, std::size_t& length,
+                                                   std::size_t run, const ZeroShift& shift)
+{
+    while (length >= kRuns * run) {
+        uint64_t c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
+        const unsigned char* const end = p + run;
+        for (; p < end; p += 8) {
+            c = crcWord(c, p);
+            c1 = crcWord(c1, p + run);
+            c2 = crcWord(c2, p + 2 * run);
+            c3 = crcWord(c3, p + 3 * run);
+            c4 = crcWord(c4, p + 4 * run);
+            c5 = crcWord(c5, p + 5 * run);
+        }
+        for (const uint64_t next : {c1, c2, c3, c4, c5})
+            c = shift(uint32_t(c)) ^ uint32_t(next);
+        p += (kRuns - 1) * run;
+        length -= kRuns * run;
+    }
+    return c;
+}
+
 __attribute__((target("sse4.2"))) uint32_t crc32cInstruction(uint32_t state, const char* data, std::size_t length)
 {
+    static const ZeroShift longShift(kLongRun);
+    static const ZeroShift shortShift(kShortRun);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     uint64_t c = state;
-    for (; length >= 8; length -= 8, p += 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        c = __builtin_ia32_crc32di(c, word);
-    }
+    c = crcRuns(c, p, length, kLongRun, longShift);
+    c = crcRuns(c, p, length, kShortRun, shortShift);
+    for (; length >= 8; length -= 8, p += 8)
+        c = crcWord(c, p);
     uint32_t c32 = uint32_t(c);
     for (; length > 0; --length, ++p)
         c32 = __builtin_ia32_crc32qi(c32, *p);
@@ -135,6 +205,23 @@ qint64 readInto(QIODevice* in, char* to, qint64 length)
         if (n <= 0)
             break;
         got += n;
+    }
+    return got;
+}
+
+// Reads like readInto and adds the bytes read to `crc`, a piece at a time, so that each piece
+// is summed while it is still in the processor's cache. A piece is as large as a part of a
+// full table: each part takes one call, and every call costs more than summing a few pages.
+qint64 readSummed(QIODevice* in, char* to, qint64 length, Crc& crc)
+{
+    constexpr qint64 kPiece = 1024 * 1024;
+    qint64 got = 0;
+    while (got < length) {
+        const qint64 n = readInto(in, to + got, std::min(kPiece, length - got));
+        crc.add(to + got, std::size_t(n));
+        got += n;
+        if (n < std::min(kPiece, length - got + n))
+            break;
     }
     return got;
 }
@@ -235,20 +322,17 @@ FileResult readTableInto(QIODevice* in, DestTable& table)
     // The body goes straight where it stays: the names into the table, the individuals into
     // its list of individuals, only the groups through a buffer.
     Crc crc;
-    if (readInto(in, table.okonomi.data(), kOkonomiBytes) < qint64(kOkonomiBytes))
+    if (readSummed(in, table.okonomi.data(), kOkonomiBytes, crc) < qint64(kOkonomiBytes))
         return table.clear(), FileResult::truncated;
-    crc.add(table.okonomi.data(), kOkonomiBytes);
     table.kojins_.resize(kojinCount);
     char* const kojinPart = reinterpret_cast<char*>(table.kojins_.data());
-    if (readInto(in, kojinPart, qint64(kojinBytes)) < qint64(kojinBytes))
+    if (readSummed(in, kojinPart, qint64(kojinBytes), crc) < qint64(kojinBytes))
         return table.clear(), FileResult::truncated;
-    crc.add(kojinPart, kojinBytes);
     std::vector<char>& groups = groupPart();
     const std::size_t groupBytes = bodyLength - kOkonomiBytes - kojinBytes;
     groups.resize(groupBytes);
-    if (readInto(in, groups.data(), qint64(groupBytes)) < qint64(groupBytes))
+    if (readSummed(in, groups.data(), qint64(groupBytes), crc) < qint64(groupBytes))
         return table.clear(), FileResult::truncated;
-    crc.add(groups.data(), groupBytes);
     char extra;
     if (in->read(&extra, 1) > 0)
         return table.clear(), FileResult::damaged;     // bytes after the end the header gives
@@ -306,8 +390,9 @@ FileResult loadTableInto(const QString& path, DestTable& table)
     table.clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return FileResult::cannotRead;
+    // Unbuffered: the parts of the file are read straight into place, in one call each.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return FileResult::cannotRead;
     return readTableInto(&file, table);
 }

@@ -88,11 +88,13 @@ void installStartupProbe(QWidget* window)
     if (!ok || ms <= 0)
         return;
     auto first = std::make_shared<bool>(true);
-    new PaintWatcher(window, [first, ms] {
+    new PaintWatcher(window, [first, ms, window] {
         std::printf("paint %lld\n", lastPaintNs);
         std::fflush(stdout);
         if (*first) {
             *first = false;
+            std::printf("size %d %d\n", window->width(), window->height());
+            std::fflush(stdout);
             QTimer::singleShot(ms, QCoreApplication::instance(), [] {
                 std::printf("peak-kb %ld\n", peakKb());
                 std::fflush(stdout);

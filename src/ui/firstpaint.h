@@ -13,6 +13,7 @@ void afterFirstPaint(QWidget* window, std::function<void()> then);
 
 // When the environment variable KARUMIO_STARTUP_PROBE holds a number of milliseconds: writes
 // "paint <ns>" to standard output each time `window` has been drawn (ns of the monotonic
-// clock when its drawing began), and ends the program that many milliseconds after the first drawing, writing
+// clock when its drawing began) and "size <width> <height>" of the window after its first
+// drawing, and ends the program that many milliseconds after the first drawing, writing
 // "peak-kb <n>" (its peak resident memory) first. Otherwise does nothing.
 void installStartupProbe(QWidget* window);

@@ -1,5 +1,6 @@
 // Table files: the save sequences of the main window, broken files, the committed version-1
 // file, the checksum, and saves that fail part-way.
+#include "damagedtables.h"
 #include "helper_store.h"
 #include "stoppingdevice.h"
 
@@ -42,6 +43,8 @@ private slots:
 
     void checksum_data();
     void checksum();
+    void membersMustBeRegistered_data();
+    void membersMustBeRegistered();
 
     void failingSaveKeepsOldFile_data();
     void failingSaveKeepsOldFile();
@@ -360,7 +363,7 @@ void TestTableFiles::checksum_data()
         seed = seed * 1664525u + 1013904223u;
         c = char(seed >> 24);
     }
-    for (int length : {1, 7, 8, 9, 15, 16, 17, 100003})
+    for (int length : {1, 7, 8, 9, 15, 16, 17, 1535, 1536, 1543, 49151, 49152, 49153, 50695, 100003})
         QTest::addRow("%d random bytes", length) << bytes.left(length) << quint32(0);
 }
 
@@ -372,6 +375,44 @@ void TestTableFiles::checksum()
     QCOMPARE(fast, crc32cPortable(data.constData(), std::size_t(data.size())));
     if (expected)
         QCOMPARE(fast, expected);
+}
+
+void TestTableFiles::membersMustBeRegistered_data()
+{
+    // Individuals 1 … 20 but 7, groups 16385 … 16388; the checked group is 16389. Members in
+    // the unbroken runs of numbers are checked eight at a time, the others one by one.
+    QTest::addColumn<std::vector<int16_t>>("members");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("unbroken runs") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 16386, 16388, 1} << true;
+    QTest::newRow("after the gap") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 16386, 20, 8} << true;
+    QTest::newRow("itself") << std::vector<int16_t>{16389} << true;
+    QTest::newRow("the gap, among the first eight") << std::vector<int16_t>{1, 2, 7, 4, 5, 6, 16385, 16386, 2} << false;
+    QTest::newRow("the gap, after the first eight") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 16386, 7} << false;
+    QTest::newRow("past the last individual") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 16386, 21} << false;
+    QTest::newRow("past the last group") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 16386, 16390} << false;
+    QTest::newRow("number 0") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 0} << false;
+    QTest::newRow("negative number") << std::vector<int16_t>{1, 2, 3, 4, 5, 6, 16385, 16386, -16384} << false;
+}
+
+void TestTableFiles::membersMustBeRegistered()
+{
+    QFETCH(std::vector<int16_t>, members);
+    QFETCH(bool, opens);
+
+    DestTable t = DestTable::makeEmpty();
+    for (int i = 1; i <= 20; ++i) {
+        if (i != 7)
+            t.insertKojin(i, damaged::sampleKojin(QStringLiteral("宛先%1").arg(i), QStringLiteral("あて%1").arg(i), QStringLiteral("03-0000-0000")));
+    }
+    for (int g = 16385; g <= 16388; ++g)
+        t.insertGroup(g, damaged::sampleGroup(QStringLiteral("グループ"), QStringLiteral("ぐるーぷ")), {1});
+    t.insertGroup(16389, damaged::sampleGroup(QStringLiteral("検査"), QStringLiteral("けんさ")), members);
+    QBuffer buffer;
+    buffer.setData(serializeTable(t));
+    buffer.open(QIODevice::ReadOnly);
+    std::optional<DestTable> read;
+    QCOMPARE(readTable(&buffer, read), opens ? FileResult::ok : FileResult::damaged);
 }
 
 void TestTableFiles::failingSaveKeepsOldFile_data()
