@@ -365,6 +365,18 @@ std::optional<CsvLayout> kojinHeader(const QStringList& fields)
     return layout;
 }
 
+QStringList missingKojinColumns(const QStringList& fields)
+{
+    const CsvLayout layout = headerLayout(fields, kojinNames());
+    if (std::all_of(layout.columns.begin(), layout.columns.end(), [](CsvCol c) { return c == CsvCol::none; }))
+        return {};
+    QStringList missing;
+    for (CsvCol c : {CsvCol::name, CsvCol::yomi, CsvCol::faxNo})
+        if (!has(layout, c))
+            missing << csvColumnName(c);
+    return missing;
+}
+
 std::optional<CsvLayout> groupHeader(const QStringList& fields)
 {
     CsvLayout layout = headerLayout(fields, groupNames());
