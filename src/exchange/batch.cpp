@@ -35,13 +35,15 @@ int refuse(const QString& reason)
     return kBatchFailed;
 }
 
-// The file the conversion writes: the output path as the save (kind 1) or the export names it,
-// ".mrv" or ".csv" added when it holds no period anywhere.
+// The file the conversion writes: the output path as the save (kinds 1 and 3) or the export
+// names it, ".mrv", ".csv" or ".vcf" added when it holds no period anywhere.
 QString outputPath(int16_t kind)
 {
     if (batchOutFile.contains(QLatin1Char('.')))
         return batchOutFile;
-    return batchOutFile + (kind == 1 ? QStringLiteral(".mrv") : QStringLiteral(".csv"));
+    if (kind == 1 || kind == 3)
+        return batchOutFile + QStringLiteral(".mrv");
+    return batchOutFile + (kind == 4 ? QStringLiteral(".vcf") : QStringLiteral(".csv"));
 }
 
 // True when both paths name one file that exists: the same path after links are followed, or
@@ -76,14 +78,17 @@ void tellReadReport(const CsvReadReport& report)
         writeToStderr(lines.join(QLatin1Char('\n')));
 }
 
-// CSV file → table file. Nothing is saved unless the file was read to its end and something of
-// it was registered: an empty file, one without records or one whose records were all refused
-// would otherwise replace the output with an empty table.
-int convertCsvToTable(MainHost& host)
+// CSV file (kind 1) or vCard file (3) → table file. Nothing is saved unless the file was read
+// to its end and something of it was registered: an empty file, one without records or one
+// whose records were all refused would otherwise replace the output with an empty table.
+int convertFileToTable(MainHost& host, int16_t kind)
 {
     batchMode = 1;
     batchOK = -1;
-    readDATA_csv(0);
+    if (kind == 3)
+        readDATA_vcf();
+    else
+        readDATA_csv(0);
     CsvReadReport report;
     const bool read = VN_CSVRead_LastReport(report) == kVnOk;
     if (read)
@@ -107,8 +112,8 @@ int convertCsvToTable(MainHost& host)
     return kBatchFailed;
 }
 
-// Table file → CSV file.
-int convertTableToCsv(MainHost& host)
+// Table file → CSV file (kind 2) or vCard file (4).
+int convertTableToFile(MainHost& host, int16_t kind)
 {
     batchMode = 2;
     batchOK = -1;
@@ -117,6 +122,8 @@ int convertTableToCsv(MainHost& host)
     // its place would pass for a conversion.
     if (fileState != 2 || workFileName != batchInFile)
         batchOK = 0;
+    else if (kind == 4)
+        writeDATA_vcf();
     else
         writeDATA_csv();
     if (batchOK != 0)
@@ -140,7 +147,8 @@ int batchConvert(int16_t kind)
     // Before anything is written: converting a file onto itself would destroy it.
     if (sameFile(batchInFile, output))
         return refuse(batchInFile + QStringLiteral("\r\n\r\n入力ﾌｧｲﾙと出力ﾌｧｲﾙが同じﾌｧｲﾙです。"));
-    return kind == 1 ? convertCsvToTable(*host) : convertTableToCsv(*host);
+    // Kinds 1 and 3 read a CSV or vCard file into a new table; 2 and 4 write a table as one.
+    return kind == 1 || kind == 3 ? convertFileToTable(*host, kind) : convertTableToFile(*host, kind);
 }
 
 // ---- The batch window ---------------------------------------------------------------------

@@ -65,11 +65,12 @@ ConversionLog::~ConversionLog()
 }
 
 void ConversionLog::start(const QString& inputPath, const QString& formatName,
-                          const QString& encoding, const QString& separator, const QDateTime& when)
+                          const QString& encoding, const QString& separator, const QDateTime& when,
+                          const QString& title)
 {
     when_ = when;
     pending_ = QStringList{
-        QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ"),
+        title.isEmpty() ? QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ") : title,
         QStringLiteral("入力ﾌｧｲﾙ: ") + inputPath,
         QStringLiteral("日時: ") + when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
         QStringLiteral("読み込み形式: ") + formatName,

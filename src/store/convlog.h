@@ -32,9 +32,10 @@ public:
     ConversionLog& operator=(const ConversionLog&) = delete;
 
     // Begins a log of its own; nothing is written before the first entry. An empty encoding
-    // or separator (a file that has none, a table file) leaves its header line out.
+    // or separator (a file that has none, a table file) leaves its header line out; `title`
+    // heads the log, empty: the title of a CSV conversion.
     void start(const QString& inputPath, const QString& formatName, const QString& encoding,
-               const QString& separator, const QDateTime& when);
+               const QString& separator, const QDateTime& when, const QString& title = QString());
     // Carries on the log file `path` that the read before wrote: its entries stay, this read's
     // entries follow `heading` (a line that names this read's file).
     void carryOn(const QString& path, const QString& heading);
