@@ -5,10 +5,12 @@
 #include "helper_store.h"
 
 #include "store/cp932.h"
+#include "store/csvlayout.h"
 #include "store/vn.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -186,6 +188,10 @@ private slots:
     void readPositionAndStatus();
     void skipAtTheLimitLogsWhatIsPassedOver();
     void membersResolveToTheNumbersTheRowsGot();
+    void spreadsheetDamageIsMended_data();
+    void spreadsheetDamageIsMended();
+    void exportDamagedBySpreadsheetsComesBackWhole_data();
+    void exportDamagedBySpreadsheetsComesBackWhole();
     void joinedFilesKeepTheirOwnIds();
     void logHoldsTheFirstThousandRecordsThenACount();
     void logThatCannotBeWrittenIsReported();
@@ -222,10 +228,8 @@ void TestCsvRead::files_data()
     add("LibreOffice Calc UTF-8", "calc_utf8.csv", three, all, {}, 0);
     add("LibreOffice Calc Shift-JIS", "calc_cp932.csv", three, all, {}, 0);
     QTest::newRow("Calc dropped the password's zero")
-        << "calc_number_password.csv" << QStringList{"青木 一郎", "伊藤 花子"} << QStringList{"全員:1,2"}
-        << QStringList{"4行目 個人: 親展暗証番号: 4桁の数字を指定してください。",
-                       "7行目 グループ: メンバー: 警告: ID 3 の個人データは登録されなかったため、メンバーから外しました。"}
-        << 1 << 1 << 1;
+        << "calc_number_password.csv" << three << all
+        << QStringList{"4行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0420」としました。"} << 0 << 1 << 0;
     add("required fields", "fault_required.csv", {"正常"}, {},
         {"2行目 個人: 名前: 設定されていません。", "3行目 個人: ふりがな: 設定されていません。",
          "4行目 個人: ﾌｧｸｽ番号: 設定されていません。"},
@@ -246,13 +250,14 @@ void TestCsvRead::files_data()
          "7行目 個人: 同報宛先短縮番号: 短縮番号(1～99)とグループ(#1～#9)をカンマで区切って20件まで指定してください。",
          "8行目 個人: 中継局に出力: 中継局IDと同報宛先短縮番号がないときは「する」を指定できません。"},
         1);
-    add("choices, dates, IDs", "fault_choices.csv", {"ID", "数字の選択"}, {},
-        {"2行目 個人: 通信モード: 「Ｇ３自動」「Ｇ４自動」「国際通信」のいずれかを指定してください。",
-         "3行目 個人: 回線種別: 「外線」「内線」「しない」のいずれかを指定してください。",
-         "4行目 個人: 登録日: 日付を 2024/04/01 の形で指定してください。",
-         "6行目 個人: ID: 同じIDの行がこれより前にあります。",
-         "7行目 個人: ID: 1～32767の数字で指定してください。"},
-        1);
+    QTest::newRow("choices, dates, IDs")
+        << "fault_choices.csv" << QStringList{"日付", "ID", "数字の選択"} << QStringList()
+        << QStringList{"2行目 個人: 通信モード: 「Ｇ３自動」「Ｇ４自動」「国際通信」のいずれかを指定してください。",
+                       "3行目 個人: 回線種別: 「外線」「内線」「しない」のいずれかを指定してください。",
+                       "4行目 個人: 登録日: 警告: 「2024/13/01」という日付はありません。読み込んだ日(2025/06/30)にしました。",
+                       "6行目 個人: ID: 同じIDの行がこれより前にあります。",
+                       "7行目 個人: ID: 1～32767の数字で指定してください。"}
+        << 4 << 1 << 1;
     add("control character", "fault_control_char.csv", {"正常"}, {},
         {"2行目 個人: 名前: 使用できない文字(制御文字)があります。"}, 1);
     // Members that are not in the file or were not registered are left out; a group left
@@ -594,6 +599,142 @@ void TestCsvRead::membersResolveToTheNumbersTheRowsGot()
     IndexList entry{};
     QCOMPARE(VN_readGroupMemberOnTaiwa(entry, 3), kVnOk);
     QCOMPARE(FIELD_TEXT(entry, name), QStringLiteral("青木 一郎"));
+}
+
+// A password and a date as spreadsheets leave them → what is registered and the warning.
+void TestCsvRead::spreadsheetDamageIsMended_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("storedPassword");
+    QTest::addColumn<QString>("storedDate");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("as written") << "0420" << "2024/04/01" << "0420" << "2024/04/01" << QStringList();
+    QTest::newRow("password of three digits")
+        << "420" << "2024/04/01" << "0420" << "2024/04/01"
+        << QStringList{"2行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0420」としました。"};
+    QTest::newRow("password of one digit")
+        << "7" << "" << "0007" << "2025/06/30"
+        << QStringList{"2行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0007」としました。"};
+    QTest::newRow("date without its year")
+        << "1234" << "4月1日" << "1234" << "2025/04/01"
+        << QStringList{"2行目 個人: 登録日: 警告: 「4月1日」には年がないため、2025/04/01 としました。"};
+    QTest::newRow("month and day") << "1234" << "12/31" << "1234" << "2025/12/31"
+                                   << QStringList{"2行目 個人: 登録日: 警告: 「12/31」には年がないため、2025/12/31 としました。"};
+    QTest::newRow("a day that does not exist")
+        << "1234" << "2024/02/30" << "1234" << "2025/06/30"
+        << QStringList{"2行目 個人: 登録日: 警告: 「2024/02/30」という日付はありません。読み込んだ日(2025/06/30)にしました。"};
+    QTest::newRow("leap day") << "1234" << "2024/2/29" << "1234" << "2024/02/29" << QStringList();
+    QTest::newRow("not a date") << "1234" << "来月" << "1234" << "2025/06/30"
+                                << QStringList{"2行目 個人: 登録日: 警告: 「来月」は日付として読めません。読み込んだ日(2025/06/30)にしました。"};
+    QTest::newRow("both") << "42" << "4月1日" << "0042" << "2025/04/01"
+                          << QStringList{"2行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0042」としました。",
+                                         "2行目 個人: 登録日: 警告: 「4月1日」には年がないため、2025/04/01 としました。"};
+    QTest::newRow("five digits stay a fault") << "12345" << "" << "" << "" << QStringList();
+}
+
+void TestCsvRead::spreadsheetDamageIsMended()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, date);
+    QFETCH(QString, storedPassword);
+    QFETCH(QString, storedDate);
+    QFETCH(QStringList, warnings);
+    const QString path = dir_.filePath(QStringLiteral("damage.csv"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toSjis(QStringLiteral("名前,ふりがな,ﾌｧｸｽ番号,親展ボックス番号,親展暗証番号,登録日\r\n箱,はこ,01,7,%1,%2\r\n")
+                       .arg(password, date)));
+    f.close();
+    const ImportRun run = runImport(path);
+    if (storedPassword.isEmpty()) {
+        QCOMPARE(run.kojin, QStringList());
+        QCOMPARE(run.logged, 1);
+        return;
+    }
+    QCOMPARE(run.kojin, QStringList{"箱"});
+    const KojinRecord r = stored(1);
+    QCOMPARE(FIELD_TEXT(r, boxPass), storedPassword);
+    QCOMPARE(dateText(r.regYear, r.regMonthDay), storedDate);
+    QCOMPARE(run.logged, 0);
+    QCOMPARE(run.warnings, int(warnings.size()));
+    for (const QString& line : warnings)
+        QVERIFY2(run.log.contains(line), qPrintable(line + QStringLiteral("\n--- log:\n") + run.log.join('\n')));
+}
+
+// A full table exported, opened in a spreadsheet and saved as CSV again: with an English locale
+// the passwords lose their leading zeros, with a Japanese one the dates lose their years too.
+// Every destination and group comes back, with a warning for each value mended.
+void TestCsvRead::exportDamagedBySpreadsheetsComesBackWhole_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("en") << false;
+    QTest::newRow("ja") << true;
+}
+
+void TestCsvRead::exportDamagedBySpreadsheetsComesBackWhole()
+{
+    QFETCH(bool, japanese);
+    // Eight individuals, half of them with a box password that begins with 0, in two groups.
+    for (int i = 1; i <= 8; ++i) {
+        KojinRecord r{};
+        clearKojinRec(r);
+        r.regYear = 2024;
+        r.regMonthDay = int16_t(4 * 256 + i);
+        setFieldText(QStringLiteral("取引先%1").arg(i), r.name, 40);
+        setFieldText(QStringLiteral("とりひきさき%1").arg(i), r.yomi, 80);
+        setFieldText(QStringLiteral("03-0000-000%1").arg(i), r.faxNo, 100);
+        if (i % 2 == 0) {
+            r.sendOption = 1;
+            setFieldText(QString::number(i), r.boxNo, 16);
+            setFieldText(QStringLiteral("0%1%1%1").arg(i), r.boxPass, 16);
+        }
+        QCOMPARE(VN_writeKojin(r, 0, -1), kVnOk);
+    }
+    GroupRecord g{};
+    clearGroupRec(g);
+    g.regYear = 2024;
+    g.regMonthDay = 5 * 256 + 1;
+    setFieldText(QStringLiteral("偶数"), g.name, 40);
+    setFieldText(QStringLiteral("ぐうすう"), g.yomi, 80);
+    const int16_t even[] = {2, 4, 6, 8};
+    QCOMPARE(VN_writeGroup(g, 0, 4, even), kVnOk);
+    setFieldText(QStringLiteral("全員"), g.name, 40);
+    setFieldText(QStringLiteral("ぜんいん"), g.yomi, 80);
+    const int16_t everyone[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    QCOMPARE(VN_writeGroup(g, 0, 8, everyone), kVnOk);
+    const QString exported = dir_.filePath(QStringLiteral("export.csv"));
+    QCOMPARE(VN_CSVWrite(exported), kVnOk);
+    (void)VN_closeDataBase(1);
+    init();
+
+    // What the spreadsheet saves: numbers without their leading zeros, and (ja) dates as the
+    // locale shows them.
+    QString text = fromSjis(fileBytes(exported));
+    static const QRegularExpression password(QStringLiteral("(,\\d+,)0(\\d{3},)"));
+    text.replace(password, QStringLiteral("\\1\\2"));
+    if (japanese) {
+        static const QRegularExpression date(QStringLiteral("\\d{4}/0?(\\d{1,2})/0?(\\d{1,2})"));
+        text.replace(date, QStringLiteral("\\1月\\2日"));
+    }
+    QVERIFY(text.contains(QStringLiteral(",2,222,")));
+    QCOMPARE(text.contains(QStringLiteral("4月1日")), japanese);
+    const QString damaged = dir_.filePath(QStringLiteral("damaged.csv"));
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toSjis(text));
+    f.close();
+
+    const ImportRun run = runImport(damaged);
+    QCOMPARE(run.kojin.size(), 8);
+    QCOMPARE(run.groups, (QStringList{"偶数:2,4,6,8", "全員:1,2,3,4,5,6,7,8"}));
+    QCOMPARE(run.logged, 0);
+    QCOMPARE(run.endStatus, 0);
+    // Four passwords; (ja) eight dates of individuals and two of groups.
+    QCOMPARE(run.warnings, japanese ? 14 : 4);
+    QCOMPARE(FIELD_TEXT(stored(4), boxPass), QStringLiteral("0444"));
+    const KojinRecord first = stored(1);
+    QCOMPARE(dateText(first.regYear, first.regMonthDay), japanese ? QStringLiteral("2025/04/01") : QStringLiteral("2024/04/01"));
 }
 
 void TestCsvRead::joinedFilesKeepTheirOwnIds()
