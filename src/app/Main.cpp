@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "store/atomicwrite.h"
+#include "store/vn.h"
 #include "ui/appsetup.h"
 #include "ui/desktop.h"
 
@@ -10,7 +11,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <cstdio>
 
 namespace {
 
@@ -23,6 +23,18 @@ bool looksLikeBatch(const QString& line)
     const qsizetype eq = first.indexOf(QLatin1Char('='));
     const QString head = eq < 0 ? first : first.left(eq);
     return head.indexOf(QLatin1Char('/'), 1) < 0;
+}
+
+// A valid batch parameter with "/q=1": the run shows nothing even on a desktop.
+bool quietBatch(const QString& line)
+{
+    const QString first = line.trimmed().section(QLatin1Char(';'), 0, 0);
+    QString in = first;
+    QString out = first;
+    int16_t kind = -1;
+    int16_t show = -1;
+    int16_t quiet = 0;
+    return VN_batchMain(first, in, out, kind, show, &quiet) == 0 && quiet == 1;
 }
 
 bool haveDisplay()
@@ -52,12 +64,16 @@ int Main(int argc, char** argv, int (*program)())
     const QString line = args.join(QLatin1Char(' '));
 
     // Without a display a batch conversion still runs, on the offscreen platform, with its
-    // messages on standard error; an interactive start cannot.
+    // messages on standard error; an interactive start cannot. A quiet batch run does the same
+    // on a desktop: a script that started it finds no window waiting for an answer.
     const bool batch = looksLikeBatch(line);
     const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!haveDisplay() && !platformChosen) {
+    if (batch && quietBatch(line)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        RealDesktop::setMessagesToStderr(true);
+    } else if (!haveDisplay() && !platformChosen) {
         if (!batch) {
-            std::fputs("karumio: 画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。\n", stderr);
+            writeToStderr(QStringLiteral("画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。"));
             return 2;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");

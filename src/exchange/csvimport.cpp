@@ -12,6 +12,7 @@
 #include "ui/mainhost.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -50,10 +51,16 @@ void repaintMain()
         w->repaint();
 }
 
+// The batch window is painted again after a record at most ten times a second: a file of
+// millions of rows would otherwise spend its time painting.
 void repaintBatchWindow()
 {
-    if (frmBatchMsg* w = frmBatchMsg::instance())
-        w->repaint();
+    static QElapsedTimer since;
+    frmBatchMsg* w = frmBatchMsg::instance();
+    if (!w || (since.isValid() && since.elapsed() < 100))
+        return;
+    since.start();
+    w->repaint();
 }
 
 // Progress after a read: the batch window is repainted, the progress window shows the bytes.
@@ -195,80 +202,92 @@ void readDestinations(const ImportSource& source)
         if (readMode == 0)
             normalEntry = 0;
 
-        // 8. Individuals.
-        bool toSkip = false;
-        for (;;) {
-            clearKojinRec(kojinRec);
-            result = VN_CSVRead_Kojin(fileKind, kojinRec, status, recordNo, requested,
-                                      existKojin, kojinCount, csvKojinAdded, existKojinIdx.constData(),
-                                      batchMode, readPos, selINDEX, readMode);
-            if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
-                tableFull = true;
-                stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
-                break;
-            }
-            showReadProgress(readPos, shownPos, fileSize);
-            if (result == kCsvCannotGoOn) {
-                endStatus = kCsvEndCannotRead;
-                batchOK = 0;
-                ++incidents;
-                break;
-            }
-            if (status == kCsvStatusNone)
-                break;
-            if (result != kCsvGroupsFollow && kojinCount + kojinAdded > 1023) {
-                stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
-                endStatus = kCsvEndSomeNotRegistered;
+        // 8.-9. Individuals, then groups; again for every file joined to this one (its header
+        // row repeated after the groups). Once a maximum is reached, the rest of that part of
+        // every later file is passed over without another message.
+        bool kojinStopped = false;
+        bool groupStopped = false;
+        for (bool nextFile = true; nextFile;) {
+            nextFile = false;
+
+            // 8. Individuals.
+            bool toSkip = kojinStopped;
+            if (kojinStopped)
                 skipReason = kCsvSkipLimit;
-                repaintMain();
-                ++incidents;
-                toSkip = true;
-                break;
-            }
-            if (result == kCsvCorrectable) {
-                taiwaResult = 0;
-                showImportCorrection(4);
-                setHourglass(true);
-                if (taiwaResult == 1) {
-                    result = 0;
-                } else if (taiwaResult == 2) {
-                    (void)VN_RewriteLogInfoAndOutputMsg();
-                    result = kCsvNoRecord;
-                } else if (taiwaResult == 3) {
-                    endStatus = kCsvEndStopped;
+            while (!kojinStopped) {
+                clearKojinRec(kojinRec);
+                result = VN_CSVRead_Kojin(fileKind, kojinRec, status, recordNo, requested,
+                                          existKojin, kojinCount, csvKojinAdded, existKojinIdx.constData(),
+                                          batchMode, readPos, selINDEX, readMode);
+                if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
+                    tableFull = true;
+                    stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
+                    break;
+                }
+                showReadProgress(readPos, shownPos, fileSize);
+                if (result == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    batchOK = 0;
                     ++incidents;
                     break;
-                } else {
-                    // Closed without a choice: not registered, so it belongs in the log.
-                    (void)VN_RewriteLogInfoAndOutputMsg();
                 }
-            }
-            if (result == kCsvGroupsFollow) {
-                skipReason = kCsvSkipGroupPart;
-                toSkip = true;
-                break;
-            }
-            if (result == 0) {
-                kojinRec.okonomi = 0;
-                if (host)
-                    host->updateEditFile(1);
-                if (VN_writeKojin(kojinRec, 0, requested) == 0) {
-                    ++csvKojinAdded;
-                    ++kojinAdded;
+                if (status == kCsvStatusNone)
+                    break;
+                if (result != kCsvGroupsFollow && kojinCount + kojinAdded > 1023) {
+                    stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
+                    endStatus = kCsvEndSomeNotRegistered;
+                    skipReason = kCsvSkipLimit;
+                    repaintMain();
+                    ++incidents;
+                    kojinStopped = true;
+                    toSkip = true;
+                    break;
+                }
+                if (result == kCsvCorrectable) {
+                    taiwaResult = 0;
+                    showImportCorrection(4);
+                    setHourglass(true);
+                    if (taiwaResult == 1) {
+                        result = 0;
+                    } else if (taiwaResult == 2) {
+                        (void)VN_RewriteLogInfoAndOutputMsg();
+                        result = kCsvNoRecord;
+                    } else if (taiwaResult == 3) {
+                        endStatus = kCsvEndStopped;
+                        ++incidents;
+                        break;
+                    } else {
+                        // Closed without a choice: not registered, so it belongs in the log.
+                        (void)VN_RewriteLogInfoAndOutputMsg();
+                    }
+                }
+                if (result == kCsvGroupsFollow) {
+                    skipReason = kCsvSkipGroupPart;
+                    toSkip = true;
+                    break;
+                }
+                if (result == 0) {
+                    kojinRec.okonomi = 0;
                     if (host)
-                        host->flagFileUpdate(1);
+                        host->updateEditFile(1);
+                    if (VN_writeKojin(kojinRec, 0, requested) == 0) {
+                        ++csvKojinAdded;
+                        ++kojinAdded;
+                        if (host)
+                            host->flagFileUpdate(1);
+                    }
+                } else {
+                    endStatus = kCsvEndSomeNotRegistered;
+                    ++incidents;
                 }
-            } else {
-                endStatus = kCsvEndSomeNotRegistered;
-                ++incidents;
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
             }
-            ++recordNo;
-            if (status == kCsvStatusLast)
+            if (!toSkip)
                 break;
-        }
 
-        // 9. The rest of the individuals passed over, then the groups.
-        if (toSkip) {
+            // 9. The rest of the individuals passed over, then the groups.
             setHourglass(true);
             result = VN_CSVSkip_Kojin(status, 1, fileKind, skipReason, readPos);
             showReadProgress(readPos, shownPos, fileSize);
@@ -277,89 +296,104 @@ void readDestinations(const ImportSource& source)
                 endStatus = kCsvEndCannotRead;
                 batchOK = 0;
                 ++incidents;
-            } else if (status == kCsvStatusNone) {
-            } else if (result != kCsvGroupsFollow) {
+                break;
+            }
+            if (status == kCsvStatusNone)
+                break;
+            if (result != kCsvGroupsFollow) {
                 endStatus = kCsvEndSomeNotRegistered;
-            } else if (groupCount >= 1024) {
+                break;
+            }
+            if (groupCount >= 1024) {
                 stopMessage(QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"));
-            } else {
-                std::vector<int16_t> members(kCsvMemberBuffer, 0);
-                recordNo = 1;
-                bool stopped = false;
-                for (;;) {
-                    clearGroupRec(groupRec);
-                    result = VN_CSVRead_Group(fileKind, groupRec, status, members.data(),
-                                              recordNo, existGroup, groupCount, csvGroupAdded,
-                                              existGroupIdx.constData(), batchMode, readPos, readMode);
-                    showReadProgress(readPos, shownPos, fileSize);
-                    if (result == kCsvCannotGoOn) {
-                        endStatus = kCsvEndCannotRead;
-                        batchOK = 0;
-                        ++incidents;
-                        break;
-                    }
-                    if (status == kCsvStatusNone)
-                        break;
-                    if (groupCount + groupAdded >= 1024) {
-                        stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
-                        skipReason = kCsvSkipLimit;
-                        endStatus = kCsvEndSomeNotRegistered;
-                        repaintMain();
-                        ++incidents;
-                        break;
-                    }
-                    if (result == kCsvCorrectable) {
-                        taiwaResult = 0;
-                        taiwaMembers = QVector<int16_t>(members.begin(), members.end());
-                        showImportCorrection(3);
-                        setHourglass(true);
-                        taiwaMembers.clear();
-                        if (taiwaResult == 1) {
-                            result = 0;
-                        } else if (taiwaResult == 2) {
-                            (void)VN_RewriteLogInfoAndOutputMsg();
-                            result = kCsvNoRecord;
-                        } else if (taiwaResult == 3) {
-                            endStatus = kCsvEndStopped;
-                            ++incidents;
-                            stopped = true;
-                            break;
-                        } else {
-                            (void)VN_RewriteLogInfoAndOutputMsg();
-                        }
-                    }
-                    if (result == 0) {
-                        groupRec.okonomi = 0;
-                        if (host)
-                            host->updateEditFile(1);
-                        if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
-                            ++csvGroupAdded;
-                            ++groupAdded;
-                            if (host)
-                                host->flagFileUpdate(1);
-                        }
-                    } else {
-                        endStatus = kCsvEndSomeNotRegistered;
-                        ++incidents;
-                    }
-                    ++recordNo;
-                    if (status == kCsvStatusLast)
-                        break;
+                break;
+            }
+            std::vector<int16_t> members(kCsvMemberBuffer, 0);
+            recordNo = 1;
+            bool stopped = false;
+            if (groupStopped)
+                skipReason = kCsvSkipLimit;
+            while (!groupStopped) {
+                clearGroupRec(groupRec);
+                result = VN_CSVRead_Group(fileKind, groupRec, status, members.data(),
+                                          recordNo, existGroup, groupCount, csvGroupAdded,
+                                          existGroupIdx.constData(), batchMode, readPos, readMode);
+                showReadProgress(readPos, shownPos, fileSize);
+                if (result == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    batchOK = 0;
+                    ++incidents;
+                    break;
                 }
-                if (!stopped) {
+                if (result == kCsvKojinFollow) {
+                    nextFile = true;
+                    break;
+                }
+                if (status == kCsvStatusNone)
+                    break;
+                if (groupCount + groupAdded >= 1024) {
+                    stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
+                    skipReason = kCsvSkipLimit;
+                    endStatus = kCsvEndSomeNotRegistered;
+                    repaintMain();
+                    ++incidents;
+                    groupStopped = true;
+                    break;
+                }
+                if (result == kCsvCorrectable) {
+                    taiwaResult = 0;
+                    taiwaMembers = QVector<int16_t>(members.begin(), members.end());
+                    showImportCorrection(3);
                     setHourglass(true);
-                    if (skipReason == kCsvSkipLimit) {
-                        result = VN_CSVSkip_Kojin(status, 2, fileKind, kCsvSkipLimit, readPos);
-                        if (batchMode == 0) {
-                            shownPos = readPos;
-                            int32_t total = readPos;
-                            dispProgress(shownPos, total);
-                        }
+                    taiwaMembers.clear();
+                    if (taiwaResult == 1) {
+                        result = 0;
+                    } else if (taiwaResult == 2) {
+                        (void)VN_RewriteLogInfoAndOutputMsg();
+                        result = kCsvNoRecord;
+                    } else if (taiwaResult == 3) {
+                        endStatus = kCsvEndStopped;
+                        ++incidents;
+                        stopped = true;
+                        break;
+                    } else {
+                        (void)VN_RewriteLogInfoAndOutputMsg();
                     }
+                }
+                if (result == 0) {
+                    groupRec.okonomi = 0;
+                    if (host)
+                        host->updateEditFile(1);
+                    if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
+                        ++csvGroupAdded;
+                        ++groupAdded;
+                        if (host)
+                            host->flagFileUpdate(1);
+                    }
+                } else {
+                    endStatus = kCsvEndSomeNotRegistered;
+                    ++incidents;
+                }
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
+            }
+            if (stopped)
+                break;
+            setHourglass(true);
+            if (skipReason == kCsvSkipLimit) {
+                result = VN_CSVSkip_Kojin(status, 2, fileKind, kCsvSkipLimit, readPos);
+                skipReason = 0;
+                nextFile = result == kCsvKojinFollow;
+                if (batchMode == 0 && !nextFile) {
+                    shownPos = readPos;
+                    int32_t total = readPos;
+                    dispProgress(shownPos, total);
                 }
             }
+            if (nextFile)
+                recordNo = 1;
         }
-
         // 10. The log of the run.
         (void)VN_CSVRead_Close(endStatus, loggedCount);
     }
@@ -381,13 +415,18 @@ void readDestinations(const ImportSource& source)
                vbCritical, QStringLiteral("データ読み出し"));
     }
 
-    // 14. The failure notice.
+    // 14. The failure notice; values changed on the way in are told with it, or on their own
+    // (a batch run tells them on standard error).
+    CsvReadReport report;
+    (void)VN_CSVRead_LastReport(report);
     if (!(tableFull || (incidents < 1 && loggedCount < 1) || result == kCsvGroupsFollow)) {
         lastRunFailed = true;
         if (batchMode == 1)
             msgBox(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。"), vbOKOnly, QStringLiteral("ｶﾙﾐｵ"));
         else
-            showFailureNotice();
+            showFailureNotice({true, report.warnings, report.logError});
+    } else if (batchMode == 0 && report.warnings > 0) {
+        showFailureNotice({false, report.warnings, report.logError});
     }
 
     // 15.

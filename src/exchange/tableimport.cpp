@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "exchange/csvimport.h"
+#include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
 #include "store/duplicates.h"
 #include "store/vn.h"
@@ -213,6 +214,12 @@ void readFileUPD()
         setHourglass(false);
         unloadProgressWindow();
         (void)VN_seqClose(handle);
+
+        // Groups that lost members which are not in this table (the individuals were not
+        // registered, at the limit of 1024) or were left out for that: the log says which.
+        CsvReadReport report;
+        if (VN_seqLastReport(report) == kVnOk && (report.logged > 0 || report.warnings > 0))
+            showFailureNotice({report.logged > 0, report.warnings, report.logError});
     }
 
     // 9.

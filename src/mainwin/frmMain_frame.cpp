@@ -18,6 +18,7 @@
 #include "ui/firstpaint.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -608,13 +609,13 @@ bool frmMain::queryUnload(bool fromCode)
         updateEditFile(1);
     const int16_t r = currentFileClose(13);
     if (r == 3) {
-        (void)VN_WriteFaxFileInfo();
+        reportSettingsSave(VN_WriteFaxFileInfo());
         return false;
     }
     if (r == 2) {
         // A read-only target: the table stays open with its changes, so the editor stays too.
         showWriteError(1);
-        (void)VN_WriteFaxFileInfo();
+        reportSettingsSave(VN_WriteFaxFileInfo());
         return false;
     }
 
@@ -632,7 +633,7 @@ bool frmMain::queryUnload(bool fromCode)
         win.height = int16_t(twips(height()));
     }
     // Settings that cannot be written keep their earlier values; the editor closes all the same.
-    (void)VN_IniInfoSetWinInfo(win);
+    reportSettingsSave(VN_IniInfoSetWinInfo(win));
 
     const int count = dispInfo.count;
     if (win.state == 1) {
@@ -643,7 +644,7 @@ bool frmMain::queryUnload(bool fromCode)
         for (int i = 0; i <= count + 1; ++i)
             dispInfo.widths[i] = int16_t(selection->columnTwips(i));
     }
-    (void)VN_IniInfoSetDispInfo(dispInfo);
+    reportSettingsSave(VN_IniInfoSetDispInfo(dispInfo));
 
     bool accepted = true;
     if (fromCode) {
@@ -656,7 +657,7 @@ bool frmMain::queryUnload(bool fromCode)
     // The help window goes with the editor: left alone it would keep the program running.
     if (accepted)
         closeHelpWindow();
-    (void)VN_WriteFaxFileInfo();
+    reportSettingsSave(VN_WriteFaxFileInfo());
     return accepted;
 }
 

@@ -11,6 +11,9 @@ const DestTable* openDestTable();
 // The index number that the individual registered for an imported ID (the `requested` number
 // of VN_writeKojin) got since VN_initKojinFlag; 0 when none was registered for it.
 int16_t importedIndexOf(int id);
+// Forgets those numbers, as VN_initKojinFlag does: the IDs of a file joined to the one being
+// read name rows of their own.
+void forgetImportedIds();
 
 // Speed-dial numbers of the machines' files and the individuals their rows became in the open
 // table, kept while it stays open; a deleted individual leaves it.

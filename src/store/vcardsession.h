@@ -4,6 +4,7 @@
 #pragma once
 
 #include "records.h"
+#include "vn_csv.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -24,13 +25,14 @@ void openVCardReadBytes(const QByteArray& bytes, const QString& name, const QDat
 void dropVCardRead();
 
 // The calls of vn_csv.h for a vCard file: VN_CSVRead_Kojin, VN_CSVSkip_Kojin,
-// VN_RewriteLogInfoAndOutputMsg and VN_CSVRead_Close (`logPath` receives the log written,
-// empty when there was nothing to write; false when it could not be written).
+// VN_RewriteLogInfoAndOutputMsg and VN_CSVRead_Close (`report` receives what the read came
+// to: the log written, empty when there was nothing to write; false when it could not be
+// written, with the reason in the report).
 int16_t vcardReadKojin(KojinRecord& rec, int16_t& status, int16_t& requested, int32_t& readPos,
                        int16_t batchMode, int16_t readMode);
 int16_t vcardSkip(int16_t& status, int16_t part, int16_t reason, int32_t& readPos);
 int16_t vcardRewriteLog();
-bool vcardClose(int16_t endStatus, int16_t& loggedCount, QString& logPath);
+bool vcardClose(int16_t endStatus, int16_t& loggedCount, CsvReadReport& report);
 
 // Warnings of the last read that closed: values changed on the way in.
 int vcardLastWarnings();

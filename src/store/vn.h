@@ -155,6 +155,9 @@ bool VN_hasTableCopy();
 // empty. A damaged file gives defaults.
 [[nodiscard]] int16_t VN_ReadFaxFileInfo();
 [[nodiscard]] int16_t VN_WriteFaxFileInfo();
+// Why the last write of the settings file failed: its path and the system's reason; empty
+// when the last write succeeded.
+QString settingsWriteError();
 
 [[nodiscard]] int16_t VN_IniInfoGetWinInfo(WinInfo& info);
 [[nodiscard]] int16_t VN_IniInfoSetWinInfo(const WinInfo& info);
@@ -187,9 +190,10 @@ bool VN_hasTableCopy();
 // window is shown. A text that is a file path rather than a batch parameter (it does not begin
 // with "/", or has a second "/" before its first "=") gives 1 with the text copied to `inPath`.
 // A bad parameter gives -1, one lacking a required switch -3; the outputs are then untouched.
-// docs/batch.md describes the syntax.
+// `quiet` (when given) receives 1 for "/q=1": no window at all, every message on standard
+// error only; else 0. docs/batch.md describes the syntax.
 [[nodiscard]] int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, int16_t& kind,
-                     int16_t& showMsg);
+                     int16_t& showMsg, int16_t* quiet = nullptr);
 // Splits `path` (the text before its first NUL) into its directory (up to and including the
 // last "/"; empty when there is none) and its file name; each output is the text followed by a
 // NUL character.

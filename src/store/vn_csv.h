@@ -29,6 +29,9 @@ constexpr int16_t kCsvGroupsFollow = 100;   // the individual part has ended, gr
 constexpr int16_t kCsvCannotGoOn = 101;     // the file cannot be read further (logged)
 constexpr int16_t kCsvCorrectable = 102;    // faulty, the user may correct it (read mode 0)
 constexpr int16_t kCsvNotRegistered = 103;  // faulty, logged; it is not to be registered
+// The group part has ended and the individuals of a file joined to this one follow (its header
+// row repeated): read individuals again, then its groups.
+constexpr int16_t kCsvKojinFollow = 104;
 
 // Read status values besides 0 (more records may follow).
 constexpr int16_t kCsvStatusNone = -1;      // no record was read
@@ -109,6 +112,19 @@ constexpr int kCsvMemberBuffer = 1025;
 // the log notes where the reading stopped. Writes the log when it holds entries; `loggedCount`
 // receives their number. kVnWriteFailed when the log could not be written.
 [[nodiscard]] int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount);
+
+// What the last read that VN_CSVRead_Close ended came to: for the closing messages of the
+// import and of a batch run.
+struct CsvReadReport {
+    int records = 0;       // records the file held and the reads handed out or passed over
+    int warnings = 0;      // warning lines: values changed on the way in and registered so
+    int logged = 0;        // entries of the log about records not registered and the reading
+    QString stopReason;    // why the file could not be read on (101); empty when it was
+    QString logPath;       // the log written; empty when there was nothing to log or it failed
+    QString logError;      // why the log could not be written; empty when it was (or none was due)
+};
+// Fills `report` for the last read closed; kVnNotFound (and an empty report) before any.
+[[nodiscard]] int16_t VN_CSVRead_LastReport(CsvReadReport& report);
 
 // The path of the log written by the last run that logged something; kVnNotFound (and an
 // empty path) when no run has written one.

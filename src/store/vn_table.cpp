@@ -508,6 +508,12 @@ void forgetSeqHandle(int16_t handle)
     }
 }
 
+void forgetImportedIds()
+{
+    if (auto& open = current())
+        open->assignedFor.clear();
+}
+
 int16_t importedIndexOf(int id)
 {
     const auto& open = current();

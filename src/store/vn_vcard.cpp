@@ -49,6 +49,7 @@ struct Session {
     std::vector<CsvFault> lastFaults;
     QString lastRaw;
 
+    int records = 0;             // destinations handed out or passed over, cards refused
     int notRegistered = 0;       // records and cards not registered
     int loggedFaults = 0;        // of them, entries written in full
     int unlogged = 0;            // of them, past the entries written
@@ -125,11 +126,13 @@ bool fillQueue(Session& s)
             std::vector<CsvFault> faults;
             for (const QString& f : std::as_const(card.faults))
                 faults.push_back({CsvCol::none, f});
+            ++s.records;
             logNotRegistered(s, card.line, faults, {}, card.raw);
             continue;
         }
         std::vector<VCardEntry> entries = vcardEntries(card);
         if (entries.empty()) {
+            ++s.records;
             logNotRegistered(s, card.line, {{CsvCol::faxNo, QStringLiteral("ﾌｧｸｽ番号がありません。")}}, {}, card.raw);
             continue;
         }
@@ -163,7 +166,7 @@ int16_t endOfFile(Session& s, int16_t& status, int32_t& readPos)
 void startLog(Session& s)
 {
     s.log.start(s.path, QStringLiteral("vCard"), QStringLiteral("UTF-8 (CHARSET の指定があればその文字ｺｰﾄﾞ)"),
-                QDateTime::currentDateTime(), QStringLiteral("ｶﾙﾐｵ vCardﾌｧｲﾙ変換ﾛｸﾞ"));
+                QString(), QDateTime::currentDateTime(), QStringLiteral("ｶﾙﾐｵ vCardﾌｧｲﾙ変換ﾛｸﾞ"));
 }
 
 } // namespace
@@ -176,7 +179,7 @@ bool vcardReadOpen()
 void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const QDate& today)
 {
     session().reset();
-    Session s;
+    Session& s = session().emplace();
     s.path = name;
     s.today = today.isValid() ? today : QDate::currentDate();
     s.device = std::move(device);
@@ -184,7 +187,6 @@ void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const
     s.layout.columns = {CsvCol::name, CsvCol::yomi, CsvCol::busho, CsvCol::faxNo,
                         CsvCol::telNo, CsvCol::email, CsvCol::memo};
     startLog(s);
-    session().emplace(std::move(s));
 }
 
 void openVCardReadBytes(const QByteArray& bytes, const QString& name, const QDate& today)
@@ -216,6 +218,7 @@ int16_t vcardReadKojin(KojinRecord& rec, int16_t& status, int16_t& requested, in
 
     const VCardEntry e = std::move(s.queue.front());
     s.queue.pop_front();
+    ++s.records;
     KojinRow built = buildKojin({e.name, e.yomi, e.busho, e.faxNo, e.telNo, e.email, e.memo}, s.layout, s.today);
     for (CsvFault& f : built.faults)
         if (f.column == CsvCol::yomi && e.yomiMissing)
@@ -264,6 +267,7 @@ int16_t vcardSkip(int16_t& status, int16_t part, int16_t reason, int32_t& readPo
             count += int(vcardEntries(card).size());
             to = card.line;
         }
+        s.records += count;
         if (count > 0) {
             ++s.notRegistered;
             s.log.addNote(from, QStringLiteral("%1件の個人データを読み込みませんでした(%2行目から%3行目までのｶｰﾄﾞ)。最大件数の1024件に達しました。")
@@ -287,11 +291,11 @@ int16_t vcardRewriteLog()
     return kVnOk;
 }
 
-bool vcardClose(int16_t endStatus, int16_t& loggedCount, QString& logPath)
+bool vcardClose(int16_t endStatus, int16_t& loggedCount, CsvReadReport& report)
 {
     auto& open = session();
     loggedCount = 0;
-    logPath.clear();
+    report = CsvReadReport{};
     if (!open)
         return true;
     Session& s = *open;
@@ -309,9 +313,11 @@ bool vcardClose(int16_t endStatus, int16_t& loggedCount, QString& logPath)
         s.log.addNote(0, QStringLiteral("警告はほかに%1件あります。").arg(s.warnings - s.loggedWarnings));
     loggedCount = int16_t(std::min(s.notRegistered, 32767));
     lastWarnings() = s.warnings;
-    QString path;
-    const bool written = s.log.write(path);
-    logPath = s.log.empty() || !written ? QString() : path;
+    report.records = s.records;
+    report.logged = s.notRegistered;
+    report.warnings = s.warnings;
+    report.stopReason = s.failureReported ? s.failure : QString();
+    const bool written = s.log.finish(report.logPath, report.logError);
     open.reset();
     return written;
 }

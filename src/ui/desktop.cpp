@@ -120,14 +120,23 @@ bool RealDesktop::messagesToStderr()
     return toStderr;
 }
 
+void writeToStderr(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QByteArray out;
+    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out += "karumio: " + line.toUtf8() + '\n';
+    std::fputs(out.constData(), stderr);
+    std::fflush(stderr);
+}
+
 int RealDesktop::msgBox(const QString& text, int style, const QString& title)
 {
+    // The title names the window a box belongs to; on standard error the program's name
+    // stands for it.
     if (toStderr) {
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QByteArray out = (title.isEmpty() ? line : title + QStringLiteral(": ") + line).toUtf8();
-        std::fprintf(stderr, "%s\n", out.constData());
-        std::fflush(stderr);
+        writeToStderr(text);
         return defaultAnswer(style);
     }
 

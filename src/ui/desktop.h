@@ -89,6 +89,11 @@ DesktopBackend& desktop();
 // Installs a backend (not owned); nullptr goes back to the real one.
 void setDesktopBackend(DesktopBackend* backend);
 
+// Writes a message on standard error in the one form the program uses there: each line of
+// `text` (CR LF or LF separated; empty lines left out) as "karumio: <line>". docs/batch.md
+// describes it.
+void writeToStderr(const QString& text);
+
 // Shortcuts through the installed backend.
 int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 void beep();
@@ -96,8 +101,8 @@ void showHelp(int command, int context = 0, const QString& keyword = QString());
 
 // The real backend: Qt message boxes with the captions "OK", "ｷｬﾝｾﾙ", "はい(&Y)", "いいえ(&N)",
 // Qt file dialogs, QApplication::beep, the help window and QPrintDialog. When messages are to
-// go to standard error (a batch run without a display), every box is also written there and
-// answered with its default button without being shown.
+// go to standard error (a batch run without a display, or a quiet one), every box is written
+// there instead (writeToStderr) and answered with its default button without being shown.
 class RealDesktop : public DesktopBackend {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;

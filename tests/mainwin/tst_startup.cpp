@@ -240,8 +240,9 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("stderrHas");
-        QTest::newRow("interactive") << QStringList() << 2 << QByteArray("DISPLAY");
-        QTest::newRow("table to open") << QStringList{QStringLiteral("a.mrv")} << 2 << QByteArray("DISPLAY");
+        const QByteArray noScreen("karumio: 画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。\n");
+        QTest::newRow("interactive") << QStringList() << 2 << noScreen;
+        QTest::newRow("table to open") << QStringList{QStringLiteral("a.mrv")} << 2 << noScreen;
         QTest::newRow("bad batch") << QStringList{QStringLiteral("/x;/y")} << 1
                                    << QByteArray("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。");
         QTest::newRow("missing count") << QStringList{QStringLiteral("/c=2")} << 1
@@ -269,7 +270,7 @@ private slots:
              QStringLiteral("/w=1")},
             &err, noDisplay());
         QVERIFY(code != 0);
-        QVERIFY2(err.contains("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\n処理を中断します。"), err.constData());
+        QVERIFY2(err.contains("karumio: ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\nkarumio: 処理を中断します。\n"), err.constData());
     }
 };
 
