@@ -5,6 +5,7 @@
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
 #include "exchange/batch.h"
+#include "exchange/frmImportPreview.h"
 #include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
 #include "store/vn_vcard.h"
@@ -98,11 +99,47 @@ bool csvImportHadFailures()
     return lastRunFailed;
 }
 
-int16_t showImportCorrection(int winNo)
+ImportCorrectionNote correctionNote(int winNo)
+{
+    ImportCorrectionNote note;
+    CsvRecordFaults faults;
+    if (VN_CSVRead_LastFaults(faults) != 0)
+        return note;
+    QStringList lines;
+    lines << (faults.line > 0 ? QStringLiteral("%1行目のﾃﾞｰﾀは、このままでは登録できません。").arg(faults.line)
+                              : QStringLiteral("このﾃﾞｰﾀは、このままでは登録できません。"))
+                 + QStringLiteral("入力し直して「登録する」を押して下さい。");
+    for (const CsvRecordFaults::Fault& f : faults.faults) {
+        QString line = QStringLiteral("・");
+        if (!f.columnName.isEmpty())
+            line += QStringLiteral("[%1] ").arg(f.columnName);
+        line += f.reason;
+        if (!f.columnName.isEmpty())
+            line += f.value.isEmpty() ? QStringLiteral("(ﾌｧｲﾙの値: 空)")
+                                      : QStringLiteral("(ﾌｧｲﾙの値: 「%1」)").arg(f.value);
+        lines << line;
+    }
+    note.text = lines.join(QLatin1Char('\n'));
+    // The focus goes to the first field at fault.
+    static const CsvCol kojinFields[] = {CsvCol::name,  CsvCol::yomi,  CsvCol::busho, CsvCol::faxNo,
+                                         CsvCol::telNo, CsvCol::email, CsvCol::memo};
+    static const CsvCol groupFields[] = {CsvCol::groupName, CsvCol::groupYomi};
+    for (const CsvRecordFaults::Fault& f : faults.faults) {
+        const CsvCol* begin = winNo == 4 ? std::begin(kojinFields) : std::begin(groupFields);
+        const CsvCol* end = winNo == 4 ? std::end(kojinFields) : std::end(groupFields);
+        if (const CsvCol* at = std::find(begin, end, f.column); at != end) {
+            note.field = int(at - begin) + 1;
+            break;
+        }
+    }
+    return note;
+}
+
+int16_t showImportCorrection(int winNo, const ImportCorrectionNote& note)
 {
     const bool wasHourglass = hourglassOn;
     setHourglass(false);
-    const int16_t result = winNo == 4 ? execKojinForImport(hostWidget()) : execGroupForImport(hostWidget());
+    const int16_t result = winNo == 4 ? execKojinForImport(hostWidget(), note) : execGroupForImport(hostWidget(), note);
     if (wasHourglass)
         setHourglass(true);
     return result;
@@ -119,6 +156,7 @@ void readDestinations(const ImportSource& source)
     MainHost* host = mainHost();
     lastRunFailed = false;
     QString path;
+    ImportPreviewAnswer preview;
     int32_t fileSize = 0;
     int32_t shownPos = 0;
 
@@ -130,6 +168,10 @@ void readDestinations(const ImportSource& source)
         request.flags = fdFileMustExist | fdHideReadOnly;
         path = desktop().openFileDialog(request);
         if (path.isEmpty())
+            return;
+        // What the file holds and what becomes of it, before anything is registered.
+        if (!runImportPreview(fileKind == kVCardFile ? frmImportPreview::Kind::vcard : frmImportPreview::Kind::csv,
+                              path, selINDEX, preview))
             return;
         QString dir = path;
         QString name = path;
@@ -153,6 +195,7 @@ void readDestinations(const ImportSource& source)
     int16_t skipReason = 0;
     int16_t loggedCount = 0;
     int16_t incidents = 0;
+    int duplicates = 0;
     bool tableFull = false;
     int16_t result = 0;
     int16_t status = 0;
@@ -186,6 +229,13 @@ void readDestinations(const ImportSource& source)
     // 5.-6. Open the file.
     if (batchMode == 1)
         path = batchInFile;
+    if (preview.choice) {
+        VN_CSVRead_Choose(*preview.choice);
+    } else if (preview.skipDuplicates) {
+        CsvImportChoice choice;
+        choice.skipDuplicates = true;
+        VN_CSVRead_Choose(choice);
+    }
     const int16_t opened = VN_CSVRead_Open(path, fileKind, 1, todayYear,
                                            int16_t((todayMonthDay >> 8) & 0xFF),
                                            int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
@@ -245,7 +295,7 @@ void readDestinations(const ImportSource& source)
                 }
                 if (result == kCsvCorrectable) {
                     taiwaResult = 0;
-                    showImportCorrection(4);
+                    showImportCorrection(4, correctionNote(4));
                     setHourglass(true);
                     if (taiwaResult == 1) {
                         result = 0;
@@ -276,6 +326,9 @@ void readDestinations(const ImportSource& source)
                         if (host)
                             host->flagFileUpdate(1);
                     }
+                } else if (result == kCsvDuplicate) {
+                    // Passed over and logged as the table's own: not a failure.
+                    ++duplicates;
                 } else {
                     endStatus = kCsvEndSomeNotRegistered;
                     ++incidents;
@@ -343,7 +396,7 @@ void readDestinations(const ImportSource& source)
                 if (result == kCsvCorrectable) {
                     taiwaResult = 0;
                     taiwaMembers = QVector<int16_t>(members.begin(), members.end());
-                    showImportCorrection(3);
+                    showImportCorrection(3, correctionNote(3));
                     setHourglass(true);
                     taiwaMembers.clear();
                     if (taiwaResult == 1) {
@@ -370,6 +423,9 @@ void readDestinations(const ImportSource& source)
                         if (host)
                             host->flagFileUpdate(1);
                     }
+                } else if (result == kCsvDuplicate) {
+                    // Passed over and logged as the table's own: not a failure.
+                    ++duplicates;
                 } else {
                     endStatus = kCsvEndSomeNotRegistered;
                     ++incidents;
@@ -419,7 +475,8 @@ void readDestinations(const ImportSource& source)
     // (a batch run tells them on standard error).
     CsvReadReport report;
     (void)VN_CSVRead_LastReport(report);
-    if (!(tableFull || (incidents < 1 && loggedCount < 1) || result == kCsvGroupsFollow)) {
+    const int failedLogged = loggedCount - std::min<int>(report.duplicates, loggedCount);
+    if (!(tableFull || (incidents < 1 && failedLogged < 1) || result == kCsvGroupsFollow)) {
         lastRunFailed = true;
         if (batchMode == 1)
             msgBox(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。"), vbOKOnly, QStringLiteral("ｶﾙﾐｵ"));

@@ -61,6 +61,9 @@ public:
     // the file (empty when none was due), `error` why it could not be written.
     bool finish(QString& path, QString& error);
 
+    // The log counts its entries but writes no file (a read that only looks at a file).
+    void writeNothing() { failed_ = true; }
+
     // Most record entries written to one log.
     static constexpr int kLogBlocks = 1000;
 

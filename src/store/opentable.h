@@ -15,6 +15,10 @@ int16_t importedIndexOf(int id);
 // read name rows of their own.
 void forgetImportedIds();
 
+// The import passed over the row of imported ID `id` as a duplicate of entry `idx`: the file's
+// groups that name the ID get that entry as their member.
+void noteImportedIndex(int id, int16_t idx);
+
 // Speed-dial numbers of the machines' files and the individuals their rows became in the open
 // table, kept while it stays open; a deleted individual leaves it.
 void rememberSpeedDial(int number, int16_t idx);

@@ -8,6 +8,9 @@
 #include "csvlayout.h"
 #include "csvsession.h"
 #include "desttable.h"
+#include "duplicates.h"
+#include "columnmapping.h"
+#include "importpreview.h"
 #include "opentable.h"
 #include "vcardsession.h"
 #include "vn_vcard.h"
@@ -46,6 +49,8 @@ struct LastRecord {
     QString raw;
     bool logged = false;     // already in the log
     bool pending = false;    // 102 handed to the user: logged only if it is not registered
+    QStringList texts;       // the row's fields as read, and the columns they fill
+    std::vector<CsvCol> columns;
 };
 
 enum class Part { kojin, groups, end };
@@ -79,7 +84,21 @@ struct ReadSession {
     bool otherEncodingNoted = false;
     LastRecord last;
     int records = 0;             // records handed out or passed over
+    // The choices of the import preview: encoding, separator, header row, columns; with
+    // skipDuplicates the destinations of the table to pass over.
+    std::optional<CsvImportChoice> choice;
+    std::optional<DuplicateFinder> finder;
+    int duplicates = 0;
 };
+
+// The preview's choices for the next read of a CSV destination file.
+std::optional<CsvImportChoice>& chosenForNextRead()
+{
+    static std::optional<CsvImportChoice> choice;
+    return choice;
+}
+
+const QString kDuplicateNote = QStringLiteral("表に同じ宛先があるため、登録しませんでした(重複)。");
 
 std::optional<ReadSession>& session()
 {
@@ -309,6 +328,16 @@ void setLast(ReadSession& s, const CsvRow& row, const QString& part, std::vector
     s.last = LastRecord{true, row.line, part, std::move(faults), std::move(warnings), s.reader.rawText(row), false, false};
 }
 
+// The record read last equals a destination of the table: it is logged and passed over.
+int16_t passOverDuplicate(ReadSession& s)
+{
+    s.last.warnings.clear();
+    s.log.addRecord(s.last.line, s.last.part, {}, {kDuplicateNote}, s.last.raw);
+    s.last.logged = true;
+    ++s.duplicates;
+    return kCsvDuplicate;
+}
+
 // Reports a file that cannot be read once, as a 101.
 int16_t reportFailure(ReadSession& s, int16_t& status, int32_t& readPos)
 {
@@ -397,7 +426,17 @@ void prepare(ReadSession& s, int16_t selIndex)
     if (s.failure.isEmpty()) {
         const CsvRow* first = peekRow(s);
         const bool content = first && !isMarkerRow(s, *first);
-        if (selIndex == 0) {
+        if (s.choice) {
+            formatName = QStringLiteral("ﾃﾞｰﾀ読み込みの確認で指定した列");
+            s.kojinLayout = mappingLayout(s.choice->columns);
+            if (s.kojinLayout.empty()) {
+                s.failure = QStringLiteral("読み込む列が指定されていません。");
+                s.failureLine = first ? first->line : 0;
+            } else if (content && s.choice->header) {
+                s.kojinHeaderRow = first->fields;
+                s.ahead.reset();
+            }
+        } else if (selIndex == 0) {
             if (content) {
                 const QStringList texts = s.reader.texts(*first);
                 if (const auto header = kojinHeader(texts)) {
@@ -733,13 +772,14 @@ int16_t writeTable(const QString& path, const int16_t* kojinIdx, const int16_t* 
 namespace {
 
 // Starts a read of `device` (open for reading) as the file `name`; `size` is its length.
-int16_t openCsvRead(std::unique_ptr<QIODevice> device, qint64 size, const QString& name, int16_t fileKind,
-                    const QDate& today, int16_t mode)
+// `s` is the session of the read (the store's, or one of the import preview's own).
+int16_t openCsvRead(std::optional<ReadSession>& into, std::unique_ptr<QIODevice> device, qint64 size,
+                    const QString& name, int16_t fileKind, const QDate& today, int16_t mode)
 {
     std::optional<QString> carried = std::exchange(carriedLog(), std::nullopt);
     if (fileKind < kCsvDestinationFile || fileKind > kSpeedDialGroupFile)
         return kVnBadArgument;
-    auto& s = session().emplace();
+    auto& s = into.emplace();
     s.path = name;
     s.fileKind = fileKind;
     s.size = size;
@@ -748,7 +788,17 @@ int16_t openCsvRead(std::unique_ptr<QIODevice> device, qint64 size, const QStrin
     if (size > kLargestCsvFile) {
         s.failure = QStringLiteral("ﾌｧｲﾙが大きすぎます。宛先表のCSVﾌｧｲﾙは32MBまでです。");
     } else {
-        const CsvFormat format = detectCsvFormat(*s.device);
+        CsvFormat format = detectCsvFormat(*s.device);
+        if (fileKind == kCsvDestinationFile)
+            s.choice = std::exchange(chosenForNextRead(), std::nullopt);
+        if (s.choice) {
+            if (s.choice->encoding != format.encoding)
+                format.textStart = 0;
+            format.encoding = s.choice->encoding;
+            format.separator = s.choice->separator;
+            if (s.choice->skipDuplicates && openDestTable())
+                s.finder.emplace(*openDestTable());
+        }
         s.reader = CsvReader(s.device.get(), format);
         if (format.hasNul) {
             s.failure = QStringLiteral("CSVﾌｧｲﾙではありません(ﾃｷｽﾄﾌｧｲﾙではありません)。");
@@ -810,6 +860,16 @@ int16_t readCsvKojin(ReadSession& s, KojinRecord& rec, int16_t& status, int16_t&
     const bool correctable = d.faults.empty() && built.correctableOnly();
     const std::vector<CsvFault> faults = withTextFaults(d, std::move(built.faults));
     setLast(s, row, kPartKojin, faults, lostCharWarnings(d.texts, s.kojinLayout, std::move(built.warnings)));
+    s.last.texts = d.texts;
+    s.last.columns = s.kojinLayout.columns;
+    if (faults.empty() && s.finder) {
+        if (const int16_t same = s.finder->findKojin(rec)) {
+            // The file's groups that name this row get the table's entry as their member.
+            if (built.id != 0)
+                noteImportedIndex(built.id, same);
+            return passOverDuplicate(s);
+        }
+    }
     return resultFor(s, faults, correctable, readMode, batchMode);
 }
 
@@ -872,6 +932,8 @@ int16_t readCsvGroup(ReadSession& s, GroupRecord& rec, int16_t& status, int16_t*
     if (faults.empty()) {
         warnings.insert(warnings.end(), dropped.begin(), dropped.end());
         setLast(s, row, kPartGroup, faults, std::move(warnings));
+        if (s.finder && s.finder->findGroup(rec, std::span<const int16_t>(members, std::size_t(count))) != 0)
+            return passOverDuplicate(s);
         return kVnOk;
     }
     setLast(s, row, kPartGroup, faults, std::move(warnings));
@@ -985,7 +1047,7 @@ int16_t openCsvReadBytes(const QByteArray& bytes, const QString& name, int16_t f
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
-    return openCsvRead(std::move(buffer), bytes.size(), name, fileKind, today, mode);
+    return openCsvRead(session(), std::move(buffer), bytes.size(), name, fileKind, today, mode);
 }
 
 int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode, int16_t year,
@@ -994,12 +1056,14 @@ int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode, int
     session().reset();
     lastReport().reset();
     dropVCardRead();
+    // The preview's choices are for this read only, whatever becomes of it.
+    const std::optional<CsvImportChoice> chosen = std::exchange(chosenForNextRead(), std::nullopt);
     if (fileKind == kVCardFile) {
         carriedLog().reset();
         auto file = std::make_unique<QFile>(path);
         if (path.isEmpty() || !QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly))
             return kVnCannotRead;
-        openVCardRead(std::move(file), path, QDate(year, month, day));
+        openVCardRead(std::move(file), path, QDate(year, month, day), chosen && chosen->skipDuplicates);
         return kVnOk;
     }
     // Only the group speed-dial file read right after the individual one carries on its log.
@@ -1013,7 +1077,9 @@ int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode, int
         return kVnCannotRead;
     }
     const qint64 size = file->size();
-    return openCsvRead(std::move(file), size, path, fileKind, QDate(year, month, day), mode);
+    if (fileKind == kCsvDestinationFile)
+        chosenForNextRead() = chosen;
+    return openCsvRead(session(), std::move(file), size, path, fileKind, QDate(year, month, day), mode);
 }
 
 int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status, int16_t&,
@@ -1121,6 +1187,7 @@ int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount)
     report.records = s.records;
     report.warnings = s.log.warnings();
     report.logged = s.log.count();
+    report.duplicates = s.duplicates;
     report.stopReason = s.failureReported ? s.failure : QString();
     const bool written = s.log.finish(report.logPath, report.logError);
     // A log that could not be written is not named: it does not exist. A speed-dial group file
@@ -1171,4 +1238,158 @@ int16_t VN_CSVWrite(const QString& path)
 int16_t VN_CSVSortWrite(const QString& path, const int16_t* kojinIdx, const int16_t* groupIdx)
 {
     return writeTable(path, kojinIdx, groupIdx);
+}
+
+// ---- The import preview and the correction window ------------------------------------------
+
+void VN_CSVRead_Choose(const CsvImportChoice& choice)
+{
+    chosenForNextRead() = choice;
+}
+
+int16_t VN_CSVRead_LastFaults(CsvRecordFaults& out)
+{
+    out = CsvRecordFaults{};
+    if (vcardReadOpen())
+        return vcardLastFaults(out);
+    auto& open = session();
+    if (!open || !open->last.valid)
+        return kVnNotFound;
+    const LastRecord& l = open->last;
+    out.line = l.line;
+    for (const CsvFault& f : l.faults) {
+        CsvRecordFaults::Fault shown{f.column, csvColumnName(f.column), f.reason, {}};
+        const auto at = std::find(l.columns.begin(), l.columns.end(), f.column);
+        if (f.column != CsvCol::none && at != l.columns.end()) {
+            const qsizetype i = at - l.columns.begin();
+            // The broadcast destinations take the rest of the row.
+            shown.value = f.column == CsvCol::dohoList || f.column == CsvCol::members
+                              ? l.texts.mid(i).join(QLatin1Char(','))
+                              : l.texts.value(i);
+        }
+        out.faults.push_back(shown);
+    }
+    return kVnOk;
+}
+
+bool CsvPreviewFile::open(const QString& path)
+{
+    path_ = path;
+    failure_.clear();
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        failure_ = QStringLiteral("ﾌｧｲﾙを開けません。");
+        return false;
+    }
+    if (file.size() > kLargestCsvFile) {
+        failure_ = QStringLiteral("ﾌｧｲﾙが大きすぎます。宛先表のCSVﾌｧｲﾙは32MBまでです。");
+        return false;
+    }
+    const CsvFormat format = detectCsvFormat(file);
+    if (format.hasNul) {
+        failure_ = QStringLiteral("CSVﾌｧｲﾙではありません(ﾃｷｽﾄﾌｧｲﾙではありません)。");
+        return false;
+    }
+    encoding_ = format.encoding;
+    separator_ = format.separator;
+    return true;
+}
+
+QStringList CsvPreviewFile::firstRow(CsvEncoding encoding, char separator) const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    CsvFormat format = detectCsvFormat(file);
+    if (format.encoding != encoding)
+        format.textStart = 0;
+    format.encoding = encoding;
+    format.separator = separator;
+    CsvReader reader(&file, format);
+    CsvRow row;
+    return reader.next(row) ? reader.texts(row) : QStringList{};
+}
+
+CsvImportChoice CsvPreviewFile::proposal(const CsvLayout& formatLayout) const
+{
+    CsvImportChoice choice;
+    choice.encoding = encoding_;
+    choice.separator = separator_;
+    const QStringList first = firstRow(encoding_, separator_);
+    const ColumnProposal proposed = proposeColumns(first);
+    choice.header = proposed.header;
+    choice.columns = formatLayout.empty() ? proposed.columns : formatLayout.columns;
+    return choice;
+}
+
+PreviewResult CsvPreviewFile::read(const CsvImportChoice& choice, int shown, int16_t readMode) const
+{
+    PreviewTally tally;
+    auto file = std::make_unique<QFile>(path_);
+    if (!file->open(QIODevice::ReadOnly)) {
+        tally.result.failure = QStringLiteral("ﾌｧｲﾙを開けません。");
+        return std::move(tally.result);
+    }
+    const qint64 size = file->size();
+    // The store's own reading, as the import will do it, without registering or logging, in a
+    // session of its own.
+    std::optional<ReadSession> own;
+    std::optional<CsvImportChoice> keptChoice = std::exchange(chosenForNextRead(), choice);
+    std::optional<QString> keptLog = carriedLog();
+    (void)openCsvRead(own, std::move(file), size, path_, kCsvDestinationFile, QDate::currentDate(), 1);
+    chosenForNextRead() = std::move(keptChoice);
+    carriedLog() = std::move(keptLog);
+    ReadSession& s = *own;
+    s.log.writeNothing();
+    int16_t status = 0;
+    int16_t requested = 0;
+    int32_t readPos = 0;
+    KojinRecord rec;
+    for (;;) {
+        std::memset(&rec, 0, sizeof rec);
+        const int16_t r = readCsvKojin(s, rec, status, requested, 0, readPos, 0, readMode);
+        if (r == kCsvCannotGoOn) {
+            tally.result.failure = s.failure;
+            break;
+        }
+        if (status == kCsvStatusNone)
+            break;
+        if (r == kCsvGroupsFollow) {
+            // Groups are counted; their members are the individuals this import registers.
+            if (skipKojinPart(s, status, kCsvSkipGroupPart, readPos) == kCsvGroupsFollow) {
+                std::vector<int16_t> members(kCsvMemberBuffer, 0);
+                GroupRecord group;
+                for (;;) {
+                    std::memset(&group, 0, sizeof group);
+                    const int16_t g = readCsvGroup(s, group, status, members.data(), 0, readPos, 1);
+                    if (g == kCsvCannotGoOn || g == kCsvKojinFollow || status == kCsvStatusNone)
+                        break;
+                    ++tally.result.counts.groups;
+                    s.last = LastRecord{};
+                    if (status == kCsvStatusLast)
+                        break;
+                }
+            }
+            break;
+        }
+        PreviewRow row;
+        row.line = s.last.line;
+        row.fields = s.last.texts;
+        if (r == kCsvDuplicate) {
+            row.verdict = PreviewVerdict::duplicate;
+            row.reason = QStringLiteral("表に同じ宛先があります。");
+        } else if (r == kCsvCorrectable) {
+            row.verdict = PreviewVerdict::toCorrect;
+            row.reason = previewFaultText(s.last.faults);
+        } else if (r != kVnOk) {
+            row.verdict = PreviewVerdict::refused;
+            row.reason = previewFaultText(s.last.faults);
+        }
+        // Nothing of the preview goes into a log.
+        s.last = LastRecord{};
+        tally.add(std::move(row), shown);
+        if (status == kCsvStatusLast)
+            break;
+    }
+    return std::move(tally.result);
 }

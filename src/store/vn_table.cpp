@@ -514,6 +514,12 @@ void forgetImportedIds()
         open->assignedFor.clear();
 }
 
+void noteImportedIndex(int id, int16_t idx)
+{
+    if (auto& open = current())
+        open->assignedFor[id] = idx;
+}
+
 int16_t importedIndexOf(int id)
 {
     const auto& open = current();

@@ -7,6 +7,7 @@
 #include "cp932.h"
 #include "csvlayout.h"
 #include "desttable.h"
+#include "duplicates.h"
 #include "opentable.h"
 #include "vcard.h"
 #include "vn_vcard.h"
@@ -57,6 +58,10 @@ struct Session {
     int loggedWarnings = 0;
     QString failure;             // why the file cannot be read, reported by the first read
     bool failureReported = false;
+    // The destinations of the table that the import passes over (the preview asked so).
+    std::optional<DuplicateFinder> finder;
+    int duplicates = 0;
+    QStringList lastTexts;       // the fields of the record handed out last, by s.layout
 };
 
 std::optional<Session>& session()
@@ -176,7 +181,8 @@ bool vcardReadOpen()
     return session().has_value();
 }
 
-void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const QDate& today)
+void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const QDate& today,
+                   bool skipDuplicates)
 {
     session().reset();
     Session& s = session().emplace();
@@ -186,6 +192,8 @@ void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const
     s.reader = std::make_unique<VCardReader>(s.device.get());
     s.layout.columns = {CsvCol::name, CsvCol::yomi, CsvCol::busho, CsvCol::faxNo,
                         CsvCol::telNo, CsvCol::email, CsvCol::memo};
+    if (skipDuplicates && openDestTable())
+        s.finder.emplace(*openDestTable());
     startLog(s);
 }
 
@@ -230,7 +238,14 @@ int16_t vcardReadKojin(KojinRecord& rec, int16_t& status, int16_t& requested, in
     s.lastLine = s.queueLine;
     s.lastRaw = s.queueRaw;
     s.lastFaults = built.faults;
+    s.lastTexts = {e.name, e.yomi, e.busho, e.faxNo, e.telNo, e.email, e.memo};
 
+    if (built.faults.empty() && s.finder && s.finder->findKojin(rec) != 0) {
+        ++s.duplicates;
+        logNotRegistered(s, s.queueLine, {}, {QStringLiteral("表に同じ宛先があるため、登録しませんでした(重複)。")}, s.queueRaw);
+        s.lastLogged = true;
+        return kCsvDuplicate;
+    }
     if (built.faults.empty()) {
         logWarnings(s, s.queueLine, e);
         return kVnOk;
@@ -315,11 +330,28 @@ bool vcardClose(int16_t endStatus, int16_t& loggedCount, CsvReadReport& report)
     lastWarnings() = s.warnings;
     report.records = s.records;
     report.logged = s.notRegistered;
+    report.duplicates = s.duplicates;
     report.warnings = s.warnings;
     report.stopReason = s.failureReported ? s.failure : QString();
     const bool written = s.log.finish(report.logPath, report.logError);
     open.reset();
     return written;
+}
+
+int16_t vcardLastFaults(CsvRecordFaults& out)
+{
+    const auto& open = session();
+    if (!open || !open->lastValid)
+        return kVnNotFound;
+    const Session& s = *open;
+    out.line = s.lastLine;
+    const auto& cols = s.layout.columns;
+    for (const CsvFault& f : s.lastFaults) {
+        const auto at = std::find(cols.begin(), cols.end(), f.column);
+        out.faults.push_back({f.column, csvColumnName(f.column), f.reason,
+                              at == cols.end() ? QString() : s.lastTexts.value(at - cols.begin())});
+    }
+    return kVnOk;
 }
 
 int vcardLastWarnings()
