@@ -2,10 +2,12 @@
 // shows them:
 //   tool_screenshot_preview <folder> [csv file]
 // writes frmImportPreview.png (a spreadsheet's list with a faulty row and a duplicate, over a
-// table that holds one of its entries) and frmImportPreview_vcard.png. Run it under xvfb-run;
+// table that holds one of its entries), frmImportPreview_vcard.png and frmKojin_note.png (the
+// correction window of an interactive import). Run it under xvfb-run;
 // QT_SCALE_FACTOR=1.5 shows it at 1.5 times the size.
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "entry/entrywindows.h"
 #include "exchange/frmImportPreview.h"
 #include "mainwin/frmMain.h"
 #include "store/cp932.h"
@@ -76,6 +78,24 @@ int main(int argc, char** argv)
     QTimer::singleShot(800, [&] {
         preview->grab().save(out + QStringLiteral("/frmImportPreview.png"));
         cards->grab().save(out + QStringLiteral("/frmImportPreview_vcard.png"));
+        preview->hide();
+        cards->hide();
+        // The correction window of an interactive import, with what sent the record there.
+        clearKojinRec(kojinRec);
+        strToField(QStringLiteral("田中三郎"), kojinRec.name);
+        strToField(QStringLiteral("たなかさぶろう"), kojinRec.yomi);
+        QTimer::singleShot(800, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                w->grab().save(out + QStringLiteral("/frmKojin_note.png"));
+                w->close();
+            }
+        });
+        ImportCorrectionNote note;
+        note.text = QStringLiteral("6行目のﾃﾞｰﾀは、このままでは登録できません。入力し直して「登録する」を押して下さい。\n"
+                                   "・[ﾌｧｸｽ番号] 使用できない文字があります。' [ 'と' ] '以外の半角英数字と記号のみ使用できます。"
+                                   "(ﾌｧｲﾙの値: 「011-[555]-6666」)");
+        note.field = 4;
+        (void)execKojinForImport(&main, note);
         app.quit();
     });
     return app.exec();

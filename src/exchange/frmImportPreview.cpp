@@ -372,7 +372,11 @@ void frmImportPreview::fillGrid()
         if (colour.isValid())
             verdict->setBackground(colour);
     }
-    grdRows->setColumnWidth(0, twipsToPixels(2400));
+    // Each column as wide as what it shows, within bounds; the whole reason is in the tip.
+    grdRows->resizeColumnsToContents();
+    for (int c = 0; c <= columns; ++c)
+        grdRows->setColumnWidth(c, std::clamp(grdRows->columnWidth(c), twipsToPixels(900),
+                                              twipsToPixels(c == 0 ? 4200 : 2700)));
     grdRows->setCurrentCell(result_.rows.empty() ? 0 : 1, std::clamp(current, 1, std::max(columns, 1)));
     syncItemBox();
 }

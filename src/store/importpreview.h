@@ -75,10 +75,12 @@ public:
     PreviewResult read(const CsvImportChoice& choice, int shown, int16_t readMode) const;
 
 private:
+    // The format as `encoding` and `separator` change what was detected.
+    CsvFormat formatFor(CsvEncoding encoding, char separator) const;
+
     QString path_;
     QString failure_;
-    CsvEncoding encoding_ = CsvEncoding::cp932;
-    char separator_ = ',';
+    CsvFormat detected_;
 };
 
 // The faults of a record as one text: "column: reason" for each.

@@ -774,7 +774,8 @@ namespace {
 // Starts a read of `device` (open for reading) as the file `name`; `size` is its length.
 // `s` is the session of the read (the store's, or one of the import preview's own).
 int16_t openCsvRead(std::optional<ReadSession>& into, std::unique_ptr<QIODevice> device, qint64 size,
-                    const QString& name, int16_t fileKind, const QDate& today, int16_t mode)
+                    const QString& name, int16_t fileKind, const QDate& today, int16_t mode,
+                    const CsvFormat* known = nullptr)
 {
     std::optional<QString> carried = std::exchange(carriedLog(), std::nullopt);
     if (fileKind < kCsvDestinationFile || fileKind > kSpeedDialGroupFile)
@@ -788,7 +789,7 @@ int16_t openCsvRead(std::optional<ReadSession>& into, std::unique_ptr<QIODevice>
     if (size > kLargestCsvFile) {
         s.failure = QStringLiteral("ﾌｧｲﾙが大きすぎます。宛先表のCSVﾌｧｲﾙは32MBまでです。");
     } else {
-        CsvFormat format = detectCsvFormat(*s.device);
+        CsvFormat format = known ? *known : detectCsvFormat(*s.device);
         if (fileKind == kCsvDestinationFile)
             s.choice = std::exchange(chosenForNextRead(), std::nullopt);
         if (s.choice) {
@@ -1290,9 +1291,18 @@ bool CsvPreviewFile::open(const QString& path)
         failure_ = QStringLiteral("CSVﾌｧｲﾙではありません(ﾃｷｽﾄﾌｧｲﾙではありません)。");
         return false;
     }
-    encoding_ = format.encoding;
-    separator_ = format.separator;
+    detected_ = format;
     return true;
+}
+
+CsvFormat CsvPreviewFile::formatFor(CsvEncoding encoding, char separator) const
+{
+    CsvFormat format = detected_;
+    if (format.encoding != encoding)
+        format.textStart = 0;
+    format.encoding = encoding;
+    format.separator = separator;
+    return format;
 }
 
 QStringList CsvPreviewFile::firstRow(CsvEncoding encoding, char separator) const
@@ -1300,12 +1310,7 @@ QStringList CsvPreviewFile::firstRow(CsvEncoding encoding, char separator) const
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    CsvFormat format = detectCsvFormat(file);
-    if (format.encoding != encoding)
-        format.textStart = 0;
-    format.encoding = encoding;
-    format.separator = separator;
-    CsvReader reader(&file, format);
+    CsvReader reader(&file, formatFor(encoding, separator));
     CsvRow row;
     return reader.next(row) ? reader.texts(row) : QStringList{};
 }
@@ -1313,9 +1318,9 @@ QStringList CsvPreviewFile::firstRow(CsvEncoding encoding, char separator) const
 CsvImportChoice CsvPreviewFile::proposal(const CsvLayout& formatLayout) const
 {
     CsvImportChoice choice;
-    choice.encoding = encoding_;
-    choice.separator = separator_;
-    const QStringList first = firstRow(encoding_, separator_);
+    choice.encoding = detected_.encoding;
+    choice.separator = detected_.separator;
+    const QStringList first = firstRow(choice.encoding, choice.separator);
     const ColumnProposal proposed = proposeColumns(first);
     choice.header = proposed.header;
     choice.columns = formatLayout.empty() ? proposed.columns : formatLayout.columns;
@@ -1336,7 +1341,8 @@ PreviewResult CsvPreviewFile::read(const CsvImportChoice& choice, int shown, int
     std::optional<ReadSession> own;
     std::optional<CsvImportChoice> keptChoice = std::exchange(chosenForNextRead(), choice);
     std::optional<QString> keptLog = carriedLog();
-    (void)openCsvRead(own, std::move(file), size, path_, kCsvDestinationFile, QDate::currentDate(), 1);
+    const CsvFormat known = formatFor(choice.encoding, choice.separator);
+    (void)openCsvRead(own, std::move(file), size, path_, kCsvDestinationFile, QDate::currentDate(), 1, &known);
     chosenForNextRead() = std::move(keptChoice);
     carriedLog() = std::move(keptLog);
     ReadSession& s = *own;

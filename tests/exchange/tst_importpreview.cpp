@@ -251,6 +251,37 @@ private slots:
         QCOMPARE(fieldText(r.busho, sizeof r.busho), QStringLiteral("営業部"));
     }
 
+    // In interactive mode the correction window says what sent the record there: the line,
+    // the field, the reason and the value the file gave; the focus waits in that field.
+    void correctionWindowSaysWhy()
+    {
+        QCOMPARE(VN_IniInfoSetReadMode(0), kVnOk);
+        const QString file = fixture(QStringLiteral("preview/faulty_rows.csv"));
+        QStringList notes;
+        QStringList focus;
+        const auto correct = [&](QWidget* w, ModalAnswer& a) {
+            a.checkEqual(w->objectName(), QStringLiteral("frmKojin"), QStringLiteral("the correction window"));
+            auto* note = w->findChild<QLabel*>(QStringLiteral("lblImportNote"));
+            notes << (note ? note->text() : QString());
+            focus << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
+            clickButton(w, "cmdKjnCan");
+        };
+        ModalAnswer script([](QWidget* w, ModalAnswer&) { clickButton(w, "cmdOK"); });
+        script.then(correct).then(correct).then([](QWidget* notice, ModalAnswer&) { clickButton(notice, "cmdOK"); });
+        answerReadFile(*desk, file);
+        m->ReadFile(1)->trigger();
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
+        QCOMPARE(notes, QStringList({
+            QStringLiteral("3行目のﾃﾞｰﾀは、このままでは登録できません。入力し直して「登録する」を押して下さい。\n"
+                           "・[ﾌｧｸｽ番号] 使用できない文字があります。' [ 'と' ] '以外の半角英数字と記号のみ使用できます。"
+                           "(ﾌｧｲﾙの値: 「03-[1000]-0002」)"),
+            QStringLiteral("4行目のﾃﾞｰﾀは、このままでは登録できません。入力し直して「登録する」を押して下さい。\n"
+                           "・[ふりがな] 設定されていません。(ﾌｧｲﾙの値: 空)"),
+        }));
+        QCOMPARE(focus, QStringList({QStringLiteral("txtKjn(4)"), QStringLiteral("txtKjn(2)")}));
+        QCOMPARE(individuals(), int16_t(1));
+    }
+
     // A vCard file is shown the same way, its cards' destinations in fixed columns.
     void vcardFile()
     {
