@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -35,6 +36,12 @@ void tellLogPath()
     }
 }
 
+// The table file that a save under `name` writes: a name without any period gets ".mrv".
+QString savedTableName(const QString& name)
+{
+    return name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".mrv");
+}
+
 } // namespace
 
 int batchConvert(int16_t kind)
@@ -48,6 +55,15 @@ int batchConvert(int16_t kind)
     }
 
     if (kind == 1) {
+        // A table that an editor has open is not written: the editor's next save would replace
+        // it, or the conversion would replace what the editor saves.
+        const QString table = savedTableName(batchOutFile);
+        if (const std::optional<LockOwner> holder = tableHolder(table)) {
+            msgBox(QStringLiteral("宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\r\n") + table + QStringLiteral("\r\n")
+                       + describeLockOwner(*holder) + QStringLiteral("\r\n処理を中断します。"),
+                   vbCritical, QString());
+            return kBatchFailed;
+        }
         batchMode = 1;
         batchOK = -1;
         readDATA_csv(0);
@@ -58,9 +74,7 @@ int batchConvert(int16_t kind)
             host->saveFILEbyNAME();
             // The save names the file as the window's save does; it has told the user when
             // it failed, and the table then stays unsaved.
-            const QString saved = batchOutFile.contains(QLatin1Char('.')) ? batchOutFile
-                                                                         : batchOutFile + QStringLiteral(".mrv");
-            if (fileState == 2 && fileModified == 0 && workFileName == saved)
+            if (fileState == 2 && fileModified == 0 && workFileName == savedTableName(batchOutFile))
                 return partly ? kBatchPartly : kBatchOk;
         }
     } else {

@@ -7,6 +7,7 @@
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
 #include "mainwin/indextabstrip.h"
+#include "mainwin/tableguard.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -85,6 +86,9 @@ frmMain::frmMain()
 
     createMenus();
     createControls();
+    guard = new TableGuard(this);
+    connect(guard, &TableGuard::fileChanged, this, &frmMain::noticeDiskChange);
+    connect(guard, &TableGuard::recoveryDue, this, &frmMain::writeRecoveryCopyNow);
     registerWindow(1, this);
     resize(px(kDesignWidth), px(kDesignHeight));
 }
@@ -431,8 +435,12 @@ void frmMain::formLoad()
 void frmMain::loadFirstTable()
 {
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
-    if (batchMode != 0 || cmdArgs.size() < 2) {
+    if (batchMode == 0 && offerRecovery()) {
+        // The changes of the last session are the first table.
+    } else if (batchMode != 0 || cmdArgs.size() < 2) {
         newFILE();
+    } else if (askHeldTable(bufferText(cmdArgs[1])) == 0) {
+        newFILE();   // not opened: a new table as without a name
     } else {
         (void)VN_deleteTempFile(tempFileName);
         workFileName = bufferText(cmdArgs[1]);
@@ -589,6 +597,12 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::queryUnload(bool fromCode)
 {
+    if (endingBySignal) {
+        // The changes are in the recovery copy already; nobody is there to answer.
+        storePlacement();
+        closeEntryWindows();
+        return true;
+    }
     if (clipInfo.clipMode == 7)
         updateEditFile(1);
     const int16_t r = currentFileClose(13);
@@ -603,6 +617,22 @@ bool frmMain::queryUnload(bool fromCode)
         return false;
     }
 
+    storePlacement();
+
+    bool accepted = true;
+    if (fromCode) {
+        closeEntryWindows();
+    } else if (r < 1) {
+        accepted = false;
+    } else {
+        closeEntryWindows();
+    }
+    (void)VN_WriteFaxFileInfo();
+    return accepted;
+}
+
+void frmMain::storePlacement()
+{
     WinInfo win = {};
     win.state = int16_t(windowStateCode());
     if (win.state != 0) {
@@ -629,17 +659,6 @@ bool frmMain::queryUnload(bool fromCode)
             dispInfo.widths[i] = int16_t(selection->columnTwips(i));
     }
     (void)VN_IniInfoSetDispInfo(dispInfo);
-
-    bool accepted = true;
-    if (fromCode) {
-        closeEntryWindows();
-    } else if (r < 1) {
-        accepted = false;
-    } else {
-        closeEntryWindows();
-    }
-    (void)VN_WriteFaxFileInfo();
-    return accepted;
 }
 
 // ---- Help menu and About box ---------------------------------------------------------------------

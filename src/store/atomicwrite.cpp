@@ -1,9 +1,12 @@
 #include "atomicwrite.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -11,9 +14,8 @@ namespace {
 // Asks the file system whether it holds every byte written. A network or quota-limited file
 // system may report a lost write only here. A file system that cannot sync (EINVAL, EROFS,
 // ENOTSUP) has nothing more to report.
-bool syncedToDisk(QSaveFile& file)
+bool syncedToDisk(int fd)
 {
-    const int fd = file.handle();
     if (fd < 0)
         return true;
     while (::fsync(fd) != 0) {
@@ -24,36 +26,144 @@ bool syncedToDisk(QSaveFile& file)
     return true;
 }
 
+// The process's file-creation mask, read without changing it (other threads may create files).
+mode_t creationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QByteArray text = status.read(8192);
+        const qsizetype at = text.indexOf("\nUmask:");
+        if (at >= 0) {
+            bool ok = false;
+            const QByteArray value = text.mid(at + 7, text.indexOf('\n', at + 1) - at - 7).trimmed();
+            const uint mask = value.toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Gives the new file what the file it replaces had: the owner (only a privileged process may),
+// else the group (when the user is a member of it), then the mode, which a change of owner may
+// have cleared. A new target gets the mode a new file gets here; its group is already the
+// folder's (a folder with the set-group-ID bit gives its own).
+void takeOverAttributes(int fd, const QByteArray& target)
+{
+    struct stat old {};
+    if (::stat(target.constData(), &old) != 0) {
+        (void)::fchmod(fd, 0666 & ~creationMask());
+        return;
+    }
+    struct stat now {};
+    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    }
+    (void)::fchmod(fd, old.st_mode & 07777);
+}
+
 } // namespace
 
-bool commitSaveFile(QSaveFile& file)
+AtomicFile::AtomicFile(const QString& path)
 {
-    if (!file.isOpen())
+    const QFileInfo info(path);
+    target_ = info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+AtomicFile::~AtomicFile()
+{
+    dropTemp();
+}
+
+bool AtomicFile::open()
+{
+    if (target_.isEmpty() || file_.isOpen())
         return false;
-    // flush() hands the buffered bytes to the system in one piece and fails when any of them
-    // could not be written; what it leaves behind would go unchecked into commit().
-    bool ok = file.error() == QFileDevice::NoError && file.flush()
-        && file.error() == QFileDevice::NoError && file.bytesToWrite() == 0
-        && syncedToDisk(file);
-    if (!ok) {
-        file.cancelWriting();
+    const QFileInfo info(target_);
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        return false;
+    QByteArray name = QFile::encodeName(target_ + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    temp_ = QFile::decodeName(name);
+    if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        temp_.clear();
         return false;
     }
-    return file.commit();
+    note_.note(temp_, fd, LeftoverKind::save);
+    return true;
+}
+
+void AtomicFile::dropTemp()
+{
+    if (file_.isOpen())
+        file_.close();
+    if (!temp_.isEmpty()) {
+        note_.forget();
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+    }
+}
+
+void AtomicFile::cancel()
+{
+    dropTemp();
+}
+
+CommitResult AtomicFile::commit(const FileStamp* expected)
+{
+    if (!file_.isOpen() || temp_.isEmpty())
+        return CommitResult::failed;
+    const int fd = file_.handle();
+    // flush() hands the buffered bytes to the system in one piece and fails when any of them
+    // could not be written.
+    const bool written = file_.error() == QFileDevice::NoError && file_.flush()
+        && file_.error() == QFileDevice::NoError && file_.bytesToWrite() == 0 && syncedToDisk(fd);
+    if (!written) {
+        dropTemp();
+        return CommitResult::failed;
+    }
+    const QByteArray target = QFile::encodeName(target_);
+    takeOverAttributes(fd, target);
+    // The version on disk is looked at as late as possible: what someone saved before this
+    // moment is never replaced.
+    if (expected) {
+        const FileStamp now = fileStamp(target_);
+        if (now.exists && now != *expected) {
+            dropTemp();
+            return CommitResult::changedOnDisk;
+        }
+    }
+    written_ = fileStampOf(fd);
+    file_.close();
+    if (file_.error() != QFileDevice::NoError
+        || ::rename(QFile::encodeName(temp_).constData(), target.constData()) != 0) {
+        dropTemp();
+        return CommitResult::failed;
+    }
+    temp_.clear();
+    note_.forget();
+    return CommitResult::ok;
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& data)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path);
+    if (!file.open())
         return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
+    if (file.device()->write(data) != data.size()) {
+        file.cancel();
         return false;
     }
-    return commitSaveFile(file);
+    return file.commit() == CommitResult::ok;
 }
 
 void ignoreFileSizeSignal()

@@ -13,7 +13,8 @@
 struct ShownBox {
     QString text;
     QString title;
-    int style = 0;      // the full style number
+    int style = 0;      // the full style number (the icon alone for a choice box)
+    QStringList choices;   // the buttons of a choice box
     int icon() const { return style & 0x70; }
     int buttons() const { return style & 0x0F; }
 };
@@ -43,6 +44,7 @@ public:
         QString title;
         int style = -1;    // -1: any
         std::function<void()> action;   // runs while the box is "open", before it answers
+        QStringList choices;   // a choice box: its buttons (the answer is an index); empty: a classic box
     };
 
     explicit ScriptedDesktop(std::function<void(const QString&)> onFailure = {});
@@ -52,10 +54,15 @@ public:
     // Queues the next box that must have exactly this text, title and style.
     void expectBox(const QString& text, const QString& title, int style, int answer = vbOK);
     void expect(const Expectation& e);
+    // Queues the next box as a choice box with exactly this text, title, icon and buttons,
+    // answered with the button at `answerIndex`.
+    void expectChoice(const QString& text, const QString& title, int icon, const QStringList& choices, int answerIndex);
     // Queues the answer of the next file dialog ("" = cancel).
     void answerFileDialog(const QString& path);
 
     int msgBox(const QString& text, int style, const QString& title) override;
+    int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                  int cancelIndex) override;
     QString openFileDialog(const FileDialogRequest& request) override;
     QString saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;
@@ -119,6 +126,20 @@ inline void ScriptedDesktop::expect(const Expectation& e)
     expected_.push_back(e);
 }
 
+inline void ScriptedDesktop::expectChoice(const QString& text, const QString& title, int icon,
+                                          const QStringList& choices, int answerIndex)
+{
+    Expectation e;
+    e.answer = answerIndex;
+    e.checkText = true;
+    e.text = text;
+    e.checkTitle = true;
+    e.title = title;
+    e.style = icon;
+    e.choices = choices;
+    expected_.push_back(e);
+}
+
 inline void ScriptedDesktop::answerFileDialog(const QString& path)
 {
     dialogAnswers_.push_back(path);
@@ -137,7 +158,7 @@ inline QString scriptedShowable(const QString& s)
 
 inline int ScriptedDesktop::msgBox(const QString& text, int style, const QString& title)
 {
-    boxes.push_back({text, title, style});
+    boxes.push_back({text, title, style, {}});
     if (expected_.empty()) {
         fail(QStringLiteral("unexpected message box \"%1\" titled \"%2\" (style %3)")
                  .arg(scriptedShowable(text), title).arg(style));
@@ -145,12 +166,37 @@ inline int ScriptedDesktop::msgBox(const QString& text, int style, const QString
     }
     Expectation e = expected_.front();
     expected_.pop_front();
+    if (!e.choices.isEmpty())
+        fail(QStringLiteral("message box \"%1\" where a choice box was expected").arg(scriptedShowable(text)));
     if (e.checkText && e.text != text)
         fail(QStringLiteral("message box text \"%1\", expected \"%2\"").arg(scriptedShowable(text), scriptedShowable(e.text)));
     if (e.checkTitle && e.title != title)
         fail(QStringLiteral("message box title \"%1\", expected \"%2\"").arg(title, e.title));
     if (e.style >= 0 && e.style != style)
         fail(QStringLiteral("message box style %1, expected %2 (text \"%3\")").arg(style).arg(e.style).arg(scriptedShowable(text)));
+    if (e.action)
+        e.action();
+    return e.answer;
+}
+
+inline int ScriptedDesktop::choiceBox(const QString& text, int icon, const QString& title,
+                                      const QStringList& buttons, int cancelIndex)
+{
+    boxes.push_back({text, title, icon, buttons});
+    if (expected_.empty()) {
+        fail(QStringLiteral("unexpected choice box \"%1\" titled \"%2\"").arg(scriptedShowable(text), title));
+        return cancelIndex;
+    }
+    Expectation e = expected_.front();
+    expected_.pop_front();
+    if (e.checkText && e.text != text)
+        fail(QStringLiteral("choice box text \"%1\", expected \"%2\"").arg(scriptedShowable(text), scriptedShowable(e.text)));
+    if (e.checkTitle && e.title != title)
+        fail(QStringLiteral("choice box title \"%1\", expected \"%2\"").arg(title, e.title));
+    if (e.style >= 0 && e.style != icon)
+        fail(QStringLiteral("choice box icon %1, expected %2").arg(icon).arg(e.style));
+    if (!e.choices.isEmpty() && e.choices != buttons)
+        fail(QStringLiteral("choice box buttons \"%1\", expected \"%2\"").arg(buttons.join(u'|'), e.choices.join(u'|')));
     if (e.action)
         e.action();
     return e.answer;

@@ -3,8 +3,14 @@
 #include "exchange_helpers.h"
 #include "mainfixture.h"
 
+#include "store/tablelock.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
+
+#include <csignal>
 
 namespace {
 
@@ -118,6 +124,67 @@ private slots:
         QVERIFY2(err.contains(stderrHas), err.constData());
         QVERIFY2(err.contains("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。"), err.constData());
         QVERIFY(!QFile::exists(out));
+    }
+
+    // The same user's editor is running (its single-copy lock is held): the batch is no second
+    // editor and converts.
+    void convertsBesideAnEditor()
+    {
+        QLockFile editor(fx->path(QStringLiteral("prun/karumio.lock")));
+        QVERIFY(editor.tryLock(0));
+        const QString table = fx->path(QStringLiteral("beside.mrv"));
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(countsOf(table), (QPair<int, int>{3, 1}));
+        editor.unlock();
+    }
+
+    // A table that an editor (the program itself) has open is not written: exit 1, the message
+    // on standard error, the table as it was. Once the editor has ended, the same run converts.
+    void tableOpenInAnEditorIsLeftAlone()
+    {
+        const QString table = fx->path(QStringLiteral("held/office.mrv"));
+        QDir().mkpath(fx->path(QStringLiteral("held")));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/fault_members.csv")), table)), 3);
+        QFile f(table);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+
+        const QString home = fx->path(QStringLiteral("editor-home"));
+        for (const char* sub : {"config", "data", "run", "tmp"})
+            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
+        QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcess editor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        editor.setProcessEnvironment(env);
+        editor.start(QStringLiteral(KARUMIO_BINARY), {table});
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(lockFilePath(table)) && clock.elapsed() < 30000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(lockFilePath(table)));
+
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 1);
+        QVERIFY2(err.contains(("ｶﾙﾐｵ: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\n" + table + "\n使用者: ").toUtf8()),
+                 err.constData());
+        QVERIFY2(err.contains("\n処理を中断します。"), err.constData());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        f.close();
+
+        ::kill(pid_t(editor.processId()), SIGTERM);
+        QVERIFY(editor.waitForFinished(20000));
+        QVERIFY(!QFile::exists(lockFilePath(table)));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 0);
+        QCOMPARE(countsOf(table), (QPair<int, int>{3, 1}));
     }
 
     void readOnlyOutputIsLeftAlone()
