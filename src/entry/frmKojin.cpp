@@ -659,7 +659,7 @@ void frmKojin::cmdDoho_Click()
 
 void frmKojin::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, cmdKjnCan))
         QDialog::keyPressEvent(event);
 }
 

@@ -105,6 +105,6 @@ void TransmissionDialog::closeEvent(QCloseEvent* event)
 
 void TransmissionDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, cmdCAN))
         QDialog::keyPressEvent(event);
 }

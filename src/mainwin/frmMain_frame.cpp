@@ -13,6 +13,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/gridselection.h"
+#include "ui/helpwindow.h"
 #include "ui/firstpaint.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
@@ -601,6 +602,7 @@ bool frmMain::queryUnload(bool fromCode)
         // The changes are in the recovery copy already; nobody is there to answer.
         storePlacement();
         closeEntryWindows();
+        closeHelpWindow();
         return true;
     }
     if (clipInfo.clipMode == 7)
@@ -627,6 +629,9 @@ bool frmMain::queryUnload(bool fromCode)
     } else {
         closeEntryWindows();
     }
+    // The help window goes with the editor: left alone it would keep the program running.
+    if (accepted)
+        closeHelpWindow();
     (void)VN_WriteFaxFileInfo();
     return accepted;
 }

@@ -166,6 +166,6 @@ void frmCsvList::cmdOK_Click()
 
 void frmCsvList::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, cmdCAN))
         QDialog::keyPressEvent(event);
 }

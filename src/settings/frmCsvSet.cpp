@@ -78,6 +78,6 @@ void frmCsvSet::cmdOK_Click()
 
 void frmCsvSet::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, cmdCAN))
         QDialog::keyPressEvent(event);
 }

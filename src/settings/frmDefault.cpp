@@ -474,6 +474,6 @@ void frmDefault::cmdDefOK_Click()
 
 void frmDefault::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, cmdDefCan))
         QDialog::keyPressEvent(event);
 }

@@ -141,6 +141,6 @@ void frmDispItem::DispOK_Click()
 
 void frmDispItem::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, DispCancel))
         QDialog::keyPressEvent(event);
 }

@@ -104,6 +104,6 @@ void frmPrintSort::SortCancel_Click()
 
 void frmPrintSort::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, SortCancel))
         QDialog::keyPressEvent(event);
 }

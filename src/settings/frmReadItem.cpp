@@ -247,6 +247,6 @@ void frmReadItem::ReadOK_Click()
 
 void frmReadItem::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleFixedDialogKey(this, event))
+    if (!handleFixedDialogKey(this, event, ReadCancel))
         QDialog::keyPressEvent(event);
 }

@@ -28,10 +28,12 @@ bool typesText(const QKeyEvent* e)
     return true;
 }
 
-bool handleFixedDialogKey(QWidget* dialog, QKeyEvent* event)
+bool handleFixedDialogKey(QWidget* dialog, QKeyEvent* event, QAbstractButton* cancel)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        if (cancel && cancel->isEnabled() && !cancel->isHidden())
+            cancel->click();
         return true;
     }
     if (isEnterKey(event)) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
@@ -18,10 +19,11 @@ class QWidget;
 bool isEnterKey(const QKeyEvent* event);
 // A key that types text: not a control character, not a shortcut.
 bool typesText(const QKeyEvent* event);
-// The keys of a fixed dialog without a close box: Escape does nothing (only its buttons close
-// it) and Enter presses the button that has the focus (there is no default button). True when
-// the key was one of these and has been handled.
-bool handleFixedDialogKey(QWidget* dialog, QKeyEvent* event);
+// The keys of a fixed dialog without a close box: Escape presses its cancel button `cancel`
+// (with whatever that button asks or refuses; nothing when it is disabled or none is given)
+// and Enter presses the button that has the focus (there is no default button). True when the
+// key was one of these and has been handled.
+bool handleFixedDialogKey(QWidget* dialog, QKeyEvent* event, QAbstractButton* cancel);
 
 class FieldRules : public QObject {
 public:

@@ -119,6 +119,12 @@ HelpWindow* helpWindow()
     return theHelpWindow.data();
 }
 
+void closeHelpWindow()
+{
+    if (theHelpWindow)
+        theHelpWindow->close();
+}
+
 void openHelpWindow(int command, int context, const QString& keyword)
 {
     if (!theHelpWindow) {

@@ -30,6 +30,9 @@ QString helpDirectory();
 // The help window of the program while it is open, else nullptr.
 class HelpWindow;
 HelpWindow* helpWindow();
+// Closes the help window if it is open. The main window does so when it closes: the help
+// window belongs to the editor and must not keep the program running on its own.
+void closeHelpWindow();
 
 // The help window: contents and keyword index on the left, the page on the right, back and
 // forward buttons above. Controls carry these objectNames: helpTabs, helpContents,

@@ -764,13 +764,21 @@ private slots:
         w->close();
     }
 
-    void escapeDoesNotClose()
+    // Escape is the window's ｷｬﾝｾﾙ: refused with the same message while a transmission dialog
+    // is open, and then closing the window without registering.
+    void escapeIsCancel()
     {
         frmKojin* w = openKojin(1, 0);
+        fillRequired(w, QStringLiteral("n"), QStringLiteral("y"), QStringLiteral("1"));
+        button(w, "cmdDoho")->click();
+        QVERIFY(frmDoho::instance());
+        fx.desk->expectBox(QStringLiteral("中継同報画面が開かれています。"), kNew, vbCritical);
         QTest::keyClick(w, Qt::Key_Escape);
         QCOMPARE(frmKojin::instance(), w);
-        QVERIFY(w->isVisible());
-        w->close();
+        button(frmDoho::instance(), "cmdCAN")->click();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!frmKojin::instance());
+        QCOMPARE(kojinTotal(), int16_t(0));
     }
 
     // Closed by other means than its buttons (the main window closing), the window still

@@ -335,8 +335,22 @@ private slots:
         settle();
     }
 
+    // Cancelled by its button or by Escape, which does the same.
+    void standardThenCancelKeepsRecord_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("ｷｬﾝｾﾙ") << false;
+        QTest::newRow("Escape") << true;
+    }
     void standardThenCancelKeepsRecord()
     {
+        QFETCH(bool, escape);
+        auto cancel = [escape](QDialog* dlg) {
+            if (escape)
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            else
+                button(dlg, "cmdCAN")->click();
+        };
         strToField(QStringLiteral("7"), kojinRec.relayId);
         strToField(QStringLiteral("1,2"), kojinRec.dohoList);
         kojinRec.relayOutput = 1;
@@ -348,7 +362,8 @@ private slots:
         QCOMPARE(field(doho, "txtDoho(2)")->text(), QString());
         QCOMPARE(outputList(doho)->currentIndex(), 0);
         QCOMPARE(doho->focusWidget(), field(doho, "txtDoho(1)"));
-        button(doho, "cmdCAN")->click();
+        cancel(doho);
+        QVERIFY(!frmDoho::instance());
         QCOMPARE(fieldToStr(kojinRec.relayId), QStringLiteral("7"));
         QCOMPARE(fieldToStr(kojinRec.dohoList), QStringLiteral("1,2"));
         QCOMPARE(int(kojinRec.relayOutput), 1);
@@ -362,7 +377,8 @@ private slots:
         QCOMPARE(field(box, "txtPbox(1)")->text(), QString());
         QCOMPARE(field(box, "txtPbox(2)")->text(), QString());
         QCOMPARE(box->focusWidget(), field(box, "txtPbox(1)"));
-        button(box, "cmdCAN")->click();
+        cancel(box);
+        QVERIFY(!frmPbox::instance());
         QCOMPARE(fieldToStr(kojinRec.boxNo), QStringLiteral("12"));
         settle();
     }

@@ -3,6 +3,7 @@
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
 #include "ui/flexgrid.h"
+#include "ui/helpwindow.h"
 
 #include <QAction>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -222,6 +224,23 @@ private slots:
         QCOMPARE(desk->helps[1].command, int(helpPartialKey));
         QCOMPARE(desk->helps[1].keyword, QString());
         QCOMPARE(desk->helps[2].command, int(helpContents));
+    }
+
+    // Quitting with the help window open: the help window goes with the main window, so that
+    // no window is left to keep the program running.
+    void quittingClosesTheHelpWindow()
+    {
+        frmMain* m = fx->load();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        openHelpWindow(helpContents, 0, QString());
+        QPointer<HelpWindow> help = helpWindow();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(m->close());
+        QTRY_VERIFY(help.isNull());
+        // No window is left shown that would keep the program's event loop running.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
 
     void aboutBox()

@@ -1,11 +1,17 @@
 // The display items dialog: its lists when it opens, every move of an item between and within
 // the lists with the buttons it leaves enabled, the block OK stores, and the main list's
 // columns rebuilt at once.
+#include "settings/frmCsvList.h"
+#include "settings/frmCsvSet.h"
+#include "settings/frmDefault.h"
 #include "settings/frmDispItem.h"
+#include "settings/frmPrintSort.h"
+#include "settings/frmReadItem.h"
 #include "settings_helpers.h"
 #include "ui/flexgrid.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -209,11 +215,43 @@ private slots:
         QCOMPARE(storedBlock(), before);
     }
 
-    void escapeDoesNotClose()
+    // Escape is the settings dialogs' ｷｬﾝｾﾙ: the dialog closes and stores nothing.
+    void escapeCancelsTheSettingsDialogs_data()
     {
-        frmDispItem* dlg = open({});
+        QTest::addColumn<QString>("dialog");
+        for (const char* name : {"frmDispItem", "frmDefault", "frmPrintSort", "frmCsvList", "frmReadItem", "frmCsvSet"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void escapeCancelsTheSettingsDialogs()
+    {
+        QFETCH(QString, dialog);
+        (void)VN_IniInfoSetDispInfo(dispBlock({5, 2}, {300, 1500, 1500, 1365, 1}));
+        const QByteArray before = storedBlock();
+        QDialog* dlg = nullptr;
+        if (dialog == QLatin1String("frmDispItem"))
+            dlg = new frmDispItem;
+        else if (dialog == QLatin1String("frmDefault"))
+            dlg = new frmDefault;
+        else if (dialog == QLatin1String("frmPrintSort"))
+            dlg = new frmPrintSort;
+        else if (dialog == QLatin1String("frmCsvList"))
+            dlg = new frmCsvList;
+        else if (dialog == QLatin1String("frmReadItem"))
+            dlg = new frmReadItem;
+        else
+            dlg = new frmCsvSet;
+        QPointer<QDialog> guard = dlg;
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        int result = -1;
+        connect(dlg, &QDialog::finished, this, [&result](int r) { result = r; });
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        if (dialog == QLatin1String("frmDispItem"))
+            runSteps(dlg, QStringLiteral("DispReset"));   // a change that Escape drops
         QTest::keyClick(dlg, Qt::Key_Escape);
-        QVERIFY(dlg->isVisible());
+        QCOMPARE(result, int(QDialog::Rejected));
+        QTRY_VERIFY(guard.isNull());
+        QCOMPARE(storedBlock(), before);
     }
 
     // The main list takes the new columns as soon as OK stores them.
