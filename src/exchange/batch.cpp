@@ -61,7 +61,7 @@ int batchConvert(int16_t kind)
         if (const std::optional<LockOwner> holder = tableHolder(table)) {
             msgBox(QStringLiteral("宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\r\n") + table + QStringLiteral("\r\n")
                        + describeLockOwner(*holder) + QStringLiteral("\r\n処理を中断します。"),
-                   vbCritical, QString());
+                   vbCritical, QStringLiteral("ｶﾙﾐｵ"));
             return kBatchFailed;
         }
         batchMode = 1;

@@ -225,7 +225,8 @@ private:
     int selectSaveFile();
     void setCaptionForTable();
     // Writes the changed table to its own file, first asking what to do when someone else
-    // saved the file meanwhile: 1 saved (the table is closed), 0 cancelled, 2 write failed.
+    // saved the file meanwhile: 1 saved (the table is closed), 0 cancelled, 2 write failed,
+    // 3 the user chose to save it under another name (not saved yet).
     int16_t saveToOwnFile();
     // The question when the file was saved by someone else: 0 merge the other version first,
     // 1 save under another name, 2 overwrite it, 3 cancel.

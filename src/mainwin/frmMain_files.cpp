@@ -5,16 +5,14 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/textrules.h"
-#include "exchange/tableimport.h"
 #include "mainwin/indextabstrip.h"
 #include "mainwin/tableguard.h"
 #include "store/filecopy.h"
+#include "store/recovery.h"
 #include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
-
-#include "store/recovery.h"
 
 #include <QAction>
 
@@ -24,6 +22,8 @@
 namespace {
 
 const QString kTableFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
+// What saveToOwnFile gives when the user chose to save under another name.
+constexpr int16_t kSaveUnderNewName = 3;
 const QString kEmptyGroupQuestion = QStringLiteral("ﾒﾝﾊﾞのないｸﾞﾙｰﾌﾟが存在しますが、そのまま保存します。\r\n\r\n");
 
 } // namespace
@@ -304,9 +304,17 @@ int16_t frmMain::currentFileClose(int16_t flag)
                 if ((flag == 0 || flag == 1 || flag == 6 || flag == 13) && chkEmptyGroups() == 1
                     && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
                     return 3;
-                if (fileState == 1 || tableReadOnly) {
-                    // A new table, or one that another editor has open: saved under a name
-                    // chosen now.
+                // A table opened from a file goes to its file, unless another editor has it
+                // open or the user chooses another name there.
+                int16_t saved = kSaveUnderNewName;
+                if (fileState == 2 && !tableReadOnly) {
+                    if (isReadOnlyFile(workFileName))
+                        return 2;
+                    saved = saveToOwnFile();
+                    if (saved != 1 && saved != kSaveUnderNewName)
+                        return saved;
+                }
+                if (saved == kSaveUnderNewName) {
                     if (selectSaveFile() == 0)
                         return 0;
                     // A read-only choice keeps the table open with its changes.
@@ -318,12 +326,6 @@ int16_t frmMain::currentFileClose(int16_t flag)
                     (void)VN_closeDataBase(1);
                     if (fileState == 2)
                         workFileName = saveFileName;
-                } else {
-                    if (isReadOnlyFile(workFileName))
-                        return 2;
-                    const int16_t saved = saveToOwnFile();
-                    if (saved != 1)
-                        return saved;
                 }
             }
         }

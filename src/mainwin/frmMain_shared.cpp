@@ -7,7 +7,6 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "app/textrules.h"
-#include "entry/entrywindows.h"
 #include "exchange/tableimport.h"
 #include "mainwin/indextabstrip.h"
 #include "mainwin/tableguard.h"
@@ -54,7 +53,7 @@ int frmMain::askDiskChange()
 {
     return choiceBox(QStringLiteral("この宛先表は、開いた後に他で保存されています。\r\n\r\n"
                                     "このまま上書き保存すると、他で保存された内容は失われます。\r\n"
-                                    "他で保存された宛先を取り込んでから保存するか、名前を付けて保存してください。"),
+                                    "他で保存された宛先を取り込んでから保存するか、\r\n名前を付けて保存してください。"),
                      vbExclamation, getWindowTitle(1),
                      {QStringLiteral("取り込んで保存(&M)"), QStringLiteral("名前を付けて保存(&A)"),
                       QStringLiteral("上書き保存(&O)"), QStringLiteral("ｷｬﾝｾﾙ")},
@@ -80,16 +79,7 @@ int16_t frmMain::saveToOwnFile()
                 break;
             }
             case 1:
-                if (selectSaveFile() == 0)
-                    return 0;
-                if (isReadOnlyFile(saveFileName))
-                    return 2;
-                updateEditFile(1);
-                if (VN_closeAndFileName(saveFileName, 1) != 0)
-                    return 2;
-                (void)VN_closeDataBase(1);
-                workFileName = saveFileName;
-                return 1;
+                return 3;   // saved under a name the close asks for
             case 2:
                 (void)VN_takeDiskVersion();
                 break;

@@ -1,5 +1,6 @@
 #include "leftovers.h"
 
+#include "notefile.h"
 #include "processes.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr qint64 kMostNoteBytes = 8192;
 const QByteArray kNoteMagic = QByteArrayLiteral("karumio-pending 1");
 
 QString& journalFolder()
@@ -37,20 +36,6 @@ QByteArray noteText(LeftoverKind kind, const QString& path, const struct stat& s
     out += "file=" + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + '\n';
     out += "path=" + QFile::encodeName(path).toPercentEncoding() + '\n';
     return out;
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 // The names the program gives the files it notes: "<name>.XXXXXX" beside a file being saved,
@@ -126,7 +111,7 @@ void PendingFile::note(const QString& path, int fd, LeftoverKind kind)
     const int noteFd = ::mkstemp(name.data());
     if (noteFd < 0)
         return;
-    const bool ok = writeAll(noteFd, noteText(kind, QFileInfo(path).absoluteFilePath(), st));
+    const bool ok = writeAllTo(noteFd, noteText(kind, QFileInfo(path).absoluteFilePath(), st));
     ::close(noteFd);
     if (!ok) {
         ::unlink(name.constData());
@@ -157,43 +142,26 @@ void forgetWorkFile(const QString& path)
 
 std::optional<LeftoverNote> parseLeftoverNote(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.split('\n');
-    if (lines.isEmpty() || lines.first() != kNoteMagic)
+    const auto values = readNoteLines(text, kNoteMagic);
+    if (!values)
         return std::nullopt;
     LeftoverNote note;
-    bool kind = false, host = false, pid = false, file = false, path = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq);
-        const QByteArray value = line.mid(eq + 1);
-        if (key == "kind") {
-            if (value != "work" && value != "save")
-                return std::nullopt;
-            note.kind = value == "work" ? LeftoverKind::work : LeftoverKind::save;
-            kind = true;
-        } else if (key == "host") {
-            note.host = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
-            host = !note.host.isEmpty();
-        } else if (key == "pid") {
-            note.pid = value.toLongLong(&pid);
-            pid = pid && note.pid > 0;
-        } else if (key == "file") {
-            const qsizetype colon = value.indexOf(':');
-            bool okDev = false, okIno = false;
-            if (colon > 0) {
-                note.device = value.left(colon).toULongLong(&okDev);
-                note.inode = value.mid(colon + 1).toULongLong(&okIno);
-            }
-            file = okDev && okIno;
-        } else if (key == "path") {
-            note.path = QFile::decodeName(QByteArray::fromPercentEncoding(value));
-            path = !note.path.isEmpty();
-        }
+    const QByteArray kind = values->value("kind");
+    if (kind != "work" && kind != "save")
+        return std::nullopt;
+    note.kind = kind == "work" ? LeftoverKind::work : LeftoverKind::save;
+    note.host = QString::fromUtf8(QByteArray::fromPercentEncoding(values->value("host")));
+    bool pid = false;
+    note.pid = values->value("pid").toLongLong(&pid);
+    const QByteArray file = values->value("file");
+    const qsizetype colon = file.indexOf(':');
+    bool device = false, inode = false;
+    if (colon > 0) {
+        note.device = file.left(colon).toULongLong(&device);
+        note.inode = file.mid(colon + 1).toULongLong(&inode);
     }
-    if (!(kind && host && pid && file && path))
+    note.path = QFile::decodeName(QByteArray::fromPercentEncoding(values->value("path")));
+    if (note.host.isEmpty() || !pid || note.pid <= 0 || !device || !inode || note.path.isEmpty())
         return std::nullopt;
     return note;
 }

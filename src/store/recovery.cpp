@@ -1,6 +1,7 @@
 #include "recovery.h"
 
 #include "atomicwrite.h"
+#include "notefile.h"
 #include "processes.h"
 #include "vn.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 const QByteArray kInfoMagic = QByteArrayLiteral("karumio-recovery 1");
-constexpr qint64 kMostInfoBytes = 16384;
 
 // The name of this process's copy: host and process number, with only characters that every
 // file system takes.
@@ -44,33 +44,19 @@ QByteArray recoveryInfoText(const RecoveryInfo& info)
 
 std::optional<RecoveryInfo> parseRecoveryInfo(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.left(kMostInfoBytes).split('\n');
-    if (lines.isEmpty() || lines.first() != kInfoMagic)
+    const auto values = readNoteLines(text, kInfoMagic);
+    if (!values || !values->contains("table"))
         return std::nullopt;
     RecoveryInfo info;
-    bool table = false, stamp = false, pid = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq);
-        const QByteArray value = line.mid(eq + 1);
-        if (key == "table") {
-            info.table = QFile::decodeName(QByteArray::fromPercentEncoding(value));
-            table = info.table.isEmpty() || QDir::isAbsolutePath(info.table);
-        } else if (key == "stamp") {
-            info.stamp = QString::fromUtf8(value);
-            stamp = FileStamp::fromText(info.stamp).has_value();
-        } else if (key == "written") {
-            info.written = QDateTime::fromString(QString::fromUtf8(value), Qt::ISODate).toUTC();
-        } else if (key == "host") {
-            info.host = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
-        } else if (key == "pid") {
-            info.pid = value.toLongLong(&pid);
-        }
-    }
-    if (!table || !stamp || !pid || info.pid <= 0 || info.host.isEmpty() || !info.written.isValid())
+    info.table = QFile::decodeName(QByteArray::fromPercentEncoding(values->value("table")));
+    info.stamp = QString::fromUtf8(values->value("stamp"));
+    info.written = QDateTime::fromString(QString::fromUtf8(values->value("written")), Qt::ISODate).toUTC();
+    info.host = QString::fromUtf8(QByteArray::fromPercentEncoding(values->value("host")));
+    bool pid = false;
+    info.pid = values->value("pid").toLongLong(&pid);
+    const bool table = info.table.isEmpty() || QDir::isAbsolutePath(info.table);
+    if (!table || !FileStamp::fromText(info.stamp) || !pid || info.pid <= 0 || info.host.isEmpty()
+        || !info.written.isValid())
         return std::nullopt;
     return info;
 }
@@ -125,7 +111,7 @@ QList<FoundRecovery> recoveryCopiesLeft()
         QFile f(fi.filePath());
         if (fi.isSymLink() || !f.open(QIODevice::ReadOnly))
             continue;
-        const std::optional<RecoveryInfo> info = parseRecoveryInfo(f.read(kMostInfoBytes));
+        const std::optional<RecoveryInfo> info = parseRecoveryInfo(f.read(kMostNoteBytes));
         if (!info || !processIsGone(info->host, info->pid))
             continue;
         const QString copy = fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".mrv");

@@ -1,11 +1,11 @@
 #include "tablelock.h"
 
+#include "notefile.h"
 #include "processes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,22 +18,7 @@
 namespace {
 
 const QByteArray kLockMagic = QByteArrayLiteral("karumio-lock 1");
-constexpr qint64 kMostLockBytes = 4096;
 constexpr qint64 kStaleAfterSecs = 24 * 60 * 60;
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 enum class Made { made, exists, failed };
 
@@ -48,7 +33,7 @@ Made makeLock(const QString& path, const QByteArray& text)
     if (fd < 0)
         return Made::failed;
     // Everyone who can see the table may read who has it open.
-    const bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, text);
+    const bool written = ::fchmod(fd, 0644) == 0 && writeAllTo(fd, text);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(temp.constData());
@@ -63,7 +48,7 @@ Made makeLock(const QString& path, const QByteArray& text)
             if (lockFd < 0) {
                 made = errno == EEXIST ? Made::exists : Made::failed;
             } else {
-                const bool ok = writeAll(lockFd, text);
+                const bool ok = writeAllTo(lockFd, text);
                 ::close(lockFd);
                 if (!ok) {
                     ::unlink(native.constData());
@@ -92,7 +77,7 @@ std::optional<FoundLock> readLock(const QString& path)
     found.fileTime = info.lastModified().toUTC();
     QFile f(path);
     if (!info.isSymLink() && f.open(QIODevice::ReadOnly))
-        found.bytes = f.read(kMostLockBytes);
+        found.bytes = f.read(kMostNoteBytes);
     return found;
 }
 
@@ -155,29 +140,19 @@ QByteArray lockFileText(const LockOwner& owner)
 
 std::optional<LockOwner> parseLockFile(const QByteArray& text)
 {
-    const QList<QByteArray> lines = text.left(kMostLockBytes).split('\n');
-    if (lines.isEmpty() || lines.first().trimmed() != kLockMagic)
+    const auto values = readNoteLines(text, kLockMagic);
+    if (!values)
         return std::nullopt;
+    const auto value = [&](const char* key) {
+        return withoutControls(QString::fromUtf8(values->value(key))).trimmed();
+    };
     LockOwner owner;
+    owner.user = value("user");
+    owner.fullName = value("name");
+    owner.host = value("host");
     bool pid = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq);
-        const QString value = withoutControls(QString::fromUtf8(line.mid(eq + 1))).trimmed();
-        if (key == "user")
-            owner.user = value;
-        else if (key == "name")
-            owner.fullName = value;
-        else if (key == "host")
-            owner.host = value;
-        else if (key == "pid")
-            owner.pid = value.toLongLong(&pid);
-        else if (key == "since")
-            owner.since = QDateTime::fromString(value, Qt::ISODate).toUTC();
-    }
+    owner.pid = value("pid").toLongLong(&pid);
+    owner.since = QDateTime::fromString(value("since"), Qt::ISODate).toUTC();
     if (owner.user.isEmpty() || owner.host.isEmpty() || !pid || owner.pid <= 0 || !owner.since.isValid())
         return std::nullopt;
     return owner;

@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/runprogram.h"
+#include "ownhome.h"
 #include "sampletable.h"
 #include "ui/desktop.h"
 
@@ -154,18 +155,7 @@ public:
     PeerEditor(const QString& home, const QString& table = QString())
         : home_(home)
     {
-        for (const char* sub : {"config", "data", "run", "tmp"})
-            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process_.setProcessEnvironment(env);
+        process_.setProcessEnvironment(ownHomeEnvironment(home));
         QStringList args{QStringLiteral("--peer")};
         if (!table.isEmpty())
             args << table;

@@ -92,6 +92,8 @@ public:
 
 private:
     void fail(const QString& why);
+    // Records a box and answers it from the queue, checking it against what was expected.
+    int answerBox(const ShownBox& shown, bool choice, int unexpectedAnswer);
     std::function<void(const QString&)> onFailure_;
     std::deque<Expectation> expected_;
     std::deque<QString> dialogAnswers_;
@@ -156,50 +158,41 @@ inline QString scriptedShowable(const QString& s)
     return QString(s).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
 }
 
-inline int ScriptedDesktop::msgBox(const QString& text, int style, const QString& title)
+inline int ScriptedDesktop::answerBox(const ShownBox& shown, bool choice, int unexpectedAnswer)
 {
-    boxes.push_back({text, title, style, {}});
+    boxes.push_back(shown);
+    const QString kind = choice ? QStringLiteral("choice box") : QStringLiteral("message box");
+    const QString text = scriptedShowable(shown.text);
     if (expected_.empty()) {
-        fail(QStringLiteral("unexpected message box \"%1\" titled \"%2\" (style %3)")
-                 .arg(scriptedShowable(text), title).arg(style));
-        return (style & 0x0F) == vbOKOnly ? vbOK : vbCancel;
+        fail(QStringLiteral("unexpected %1 \"%2\" titled \"%3\" (style %4)").arg(kind, text, shown.title).arg(shown.style));
+        return unexpectedAnswer;
     }
     Expectation e = expected_.front();
     expected_.pop_front();
-    if (!e.choices.isEmpty())
-        fail(QStringLiteral("message box \"%1\" where a choice box was expected").arg(scriptedShowable(text)));
-    if (e.checkText && e.text != text)
-        fail(QStringLiteral("message box text \"%1\", expected \"%2\"").arg(scriptedShowable(text), scriptedShowable(e.text)));
-    if (e.checkTitle && e.title != title)
-        fail(QStringLiteral("message box title \"%1\", expected \"%2\"").arg(title, e.title));
-    if (e.style >= 0 && e.style != style)
-        fail(QStringLiteral("message box style %1, expected %2 (text \"%3\")").arg(style).arg(e.style).arg(scriptedShowable(text)));
+    if (choice == e.choices.isEmpty())
+        fail(QStringLiteral("%1 \"%2\" where the other kind of box was expected").arg(kind, text));
+    if (e.checkText && e.text != shown.text)
+        fail(QStringLiteral("%1 text \"%2\", expected \"%3\"").arg(kind, text, scriptedShowable(e.text)));
+    if (e.checkTitle && e.title != shown.title)
+        fail(QStringLiteral("%1 title \"%2\", expected \"%3\"").arg(kind, shown.title, e.title));
+    if (e.style >= 0 && e.style != shown.style)
+        fail(QStringLiteral("%1 style %2, expected %3 (text \"%4\")").arg(kind).arg(shown.style).arg(e.style).arg(text));
+    if (choice && !e.choices.isEmpty() && e.choices != shown.choices)
+        fail(QStringLiteral("choice box buttons \"%1\", expected \"%2\"").arg(shown.choices.join(u'|'), e.choices.join(u'|')));
     if (e.action)
         e.action();
     return e.answer;
 }
 
+inline int ScriptedDesktop::msgBox(const QString& text, int style, const QString& title)
+{
+    return answerBox({text, title, style, {}}, false, (style & 0x0F) == vbOKOnly ? vbOK : vbCancel);
+}
+
 inline int ScriptedDesktop::choiceBox(const QString& text, int icon, const QString& title,
                                       const QStringList& buttons, int cancelIndex)
 {
-    boxes.push_back({text, title, icon, buttons});
-    if (expected_.empty()) {
-        fail(QStringLiteral("unexpected choice box \"%1\" titled \"%2\"").arg(scriptedShowable(text), title));
-        return cancelIndex;
-    }
-    Expectation e = expected_.front();
-    expected_.pop_front();
-    if (e.checkText && e.text != text)
-        fail(QStringLiteral("choice box text \"%1\", expected \"%2\"").arg(scriptedShowable(text), scriptedShowable(e.text)));
-    if (e.checkTitle && e.title != title)
-        fail(QStringLiteral("choice box title \"%1\", expected \"%2\"").arg(title, e.title));
-    if (e.style >= 0 && e.style != icon)
-        fail(QStringLiteral("choice box icon %1, expected %2").arg(icon).arg(e.style));
-    if (!e.choices.isEmpty() && e.choices != buttons)
-        fail(QStringLiteral("choice box buttons \"%1\", expected \"%2\"").arg(buttons.join(u'|'), e.choices.join(u'|')));
-    if (e.action)
-        e.action();
-    return e.answer;
+    return answerBox({text, title, icon, buttons}, true, cancelIndex);
 }
 
 inline QString ScriptedDesktop::openFileDialog(const FileDialogRequest& request)

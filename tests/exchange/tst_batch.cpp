@@ -2,6 +2,7 @@
 // faulty records, files that cannot be converted, a read-only output, and the exit codes.
 #include "exchange_helpers.h"
 #include "mainfixture.h"
+#include "ownhome.h"
 
 #include "store/tablelock.h"
 
@@ -152,18 +153,8 @@ private slots:
         const QByteArray bytes = f.readAll();
         f.close();
 
-        const QString home = fx->path(QStringLiteral("editor-home"));
-        for (const char* sub : {"config", "data", "run", "tmp"})
-            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
-        QFile::setPermissions(home + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess editor;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        editor.setProcessEnvironment(env);
+        editor.setProcessEnvironment(ownHomeEnvironment(fx->path(QStringLiteral("editor-home"))));
         editor.start(QStringLiteral(KARUMIO_BINARY), {table});
         QElapsedTimer clock;
         clock.start();

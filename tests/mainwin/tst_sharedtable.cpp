@@ -31,7 +31,7 @@ const QString kChanged = QStringLiteral("宛先表は変更されています。
 const QString kOtherVersion = QStringLiteral(
     "この宛先表は、開いた後に他で保存されています。\r\n\r\n"
     "このまま上書き保存すると、他で保存された内容は失われます。\r\n"
-    "他で保存された宛先を取り込んでから保存するか、名前を付けて保存してください。");
+    "他で保存された宛先を取り込んでから保存するか、\r\n名前を付けて保存してください。");
 const QStringList kOtherVersionChoices{QStringLiteral("取り込んで保存(&M)"), QStringLiteral("名前を付けて保存(&A)"),
                                        QStringLiteral("上書き保存(&O)"), QStringLiteral("ｷｬﾝｾﾙ")};
 enum { kMerge, kSaveAs, kOverwrite, kCancel };
@@ -278,17 +278,8 @@ private slots:
     {
         const QString table = sharedTable({QStringLiteral("宛先")});
         const QString h = home(QStringLiteral("prog"));
-        for (const char* sub : {"config", "data", "run", "tmp"})
-            QDir().mkpath(h + QLatin1Char('/') + QLatin1String(sub));
-        QFile::setPermissions(h + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), h + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), h + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h + QStringLiteral("/run"));
-        env.insert(QStringLiteral("TMPDIR"), h + QStringLiteral("/tmp"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(ownHomeEnvironment(h));
         p.start(QStringLiteral(KARUMIO_BINARY), {table});
         QVERIFY(waitUntil([&] { return QFile::exists(lockFilePath(table)); }));
         QCOMPARE(parseLockFile(fileBytes(lockFilePath(table)))->pid, p.processId());
