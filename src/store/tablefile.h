@@ -10,6 +10,7 @@
 
 #include "desttable.h"
 #include "filestamp.h"
+#include "tablelayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +22,6 @@
 
 class QIODevice;
 
-constexpr uint16_t kTableFormatVersion = 1;
-constexpr int kTableHeaderSize = 32;
 
 // Results of reading and saving; the VN_ functions hand them on.
 enum class FileResult : int16_t {

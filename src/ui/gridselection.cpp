@@ -86,6 +86,8 @@ int GridSelection::rowHeight() const
 void GridSelection::onPress(QMouseEvent* e, bool onRows)
 {
     belowClick_ = false;
+    // The keys start again from what the mouse selects.
+    keyAnchor_ = keyCursor_ = 0;
     const Qt::MouseButton button = e->button();
     if (button == Qt::LeftButton) {
         mouseDown_ = true;
@@ -196,17 +198,142 @@ void GridSelection::onDoubleClick()
 
 bool GridSelection::onKey(QKeyEvent* e)
 {
-    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
-    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter:
-        beep();
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = e->key();
+    if ((key == Qt::Key_Menu && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        keyPopup();
         return true;
-    default:
-        return false;
     }
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+        case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
+        case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter:
+            beep();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A page moves by the rows shown less one, so that a row of the last page stays in view.
+    const int page = std::max(1, visibleRows_ - 2);
+    if (mods == Qt::ShiftModifier) {
+        int step = 0;
+        switch (key) {
+        case Qt::Key_Up: step = -1; break;
+        case Qt::Key_Down: step = 1; break;
+        case Qt::Key_PageUp: step = -page; break;
+        case Qt::Key_PageDown: step = page; break;
+        case Qt::Key_Home: step = -rows_; break;
+        case Qt::Key_End: step = rows_; break;
+        default: return false;
+        }
+        if (rows_ <= 0)
+            return true;
+        // Without a selection the keys start at the current row; a single step selects it.
+        if (!syncKeyRows()) {
+            keyAnchor_ = keyCursor_ = currentKeyRow();
+            if (step == 1 || step == -1)
+                step = 0;
+        }
+        selectByKey(keyAnchor_, keyCursor_ + step);
+        return true;
+    }
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            if (rows_ <= 0)
+                return true;
+            const int row = syncKeyRows() ? keyCursor_ + (key == Qt::Key_Down ? 1 : -1) : currentKeyRow();
+            selectByKey(row, row);
+            return true;
+        }
+        case Qt::Key_Space: {
+            if (rows_ <= 0)
+                return true;
+            const bool any = syncKeyRows();
+            const int row = any ? keyCursor_ : currentKeyRow();
+            if (any && grid_->selStartRow() == row && grid_->selEndRow() == row) {
+                emit pressed(Qt::LeftButton);
+                emit selectionChanged(false, row, row);
+            } else {
+                selectByKey(row, row);
+            }
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Opens the row selected alone, as a double click on it does.
+            if (syncKeyRows() && grid_->selStartRow() == grid_->selEndRow()) {
+                lastClickRow_ = -1;
+                emit activated(grid_->selStartRow());
+            } else {
+                beep();
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+int GridSelection::currentKeyRow() const
+{
+    return keyCursor_ >= 1 && keyCursor_ <= rows_ ? keyCursor_ : 1;
+}
+
+bool GridSelection::syncKeyRows()
+{
+    if (!grid_->highlight() || rows_ <= 0)
+        return false;
+    const int from = std::clamp(grid_->selStartRow(), 1, rows_);
+    const int to = std::clamp(grid_->selEndRow(), 1, rows_);
+    if (std::min(keyAnchor_, keyCursor_) == from && std::max(keyAnchor_, keyCursor_) == to)
+        return true;
+    // Selected otherwise (a click, a drag, select all): the press's anchor stays the anchor
+    // when it is an end of the range.
+    if (anchorRow_ == to) {
+        keyAnchor_ = to;
+        keyCursor_ = from;
+    } else {
+        keyAnchor_ = from;
+        keyCursor_ = to;
+    }
+    return true;
+}
+
+void GridSelection::selectByKey(int anchor, int cursor)
+{
+    keyAnchor_ = std::clamp(anchor, 1, rows_);
+    keyCursor_ = std::clamp(cursor, 1, rows_);
+    lastClickRow_ = -1;
+    // The window reacts as to a press on the rows, then shows the range.
+    emit pressed(Qt::LeftButton);
+    mouseDown_ = false;
+    emit selectionChanged(true, std::min(keyAnchor_, keyCursor_), std::max(keyAnchor_, keyCursor_));
+    const int shown = std::max(1, visibleRows_ - 1);
+    const int top = grid_->topRow();
+    if (keyCursor_ < top)
+        grid_->setTopRow(keyCursor_);
+    else if (keyCursor_ > top + shown - 1)
+        grid_->setTopRow(keyCursor_ - shown + 1);
+}
+
+void GridSelection::keyPopup()
+{
+    // At the current row of the selection, or at the top of the rows when none is selected.
+    const int row = syncKeyRows() ? keyCursor_ : grid_->topRow();
+    const int top = grid_->topRow();
+    const int h = grid_->verticalHeader()->defaultSectionSize();
+    const int y = std::clamp(row - top, 0, std::max(0, visibleRows_ - 2)) * h + h / 2;
+    const QPoint at = grid_->viewport()->mapToGlobal(QPoint(h, y));
+    emit pressed(Qt::RightButton);
+    mouseDown_ = false;
+    emit popupRequested(at);
 }
 
 // Extends the selection from the anchor to the row under grid y, scrolling one row when the

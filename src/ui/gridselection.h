@@ -4,7 +4,11 @@
 // The unit watches the grid where Qt delivers its events: the rows' viewport, the header's
 // viewport (so that a column border dragged there is seen) and the grid itself for keys. A
 // press anchors a row, a drag extends the range from the anchor with one row of auto-scroll
-// per pointer move beyond the rows shown, and the navigation keys are refused with a beep.
+// per pointer move beyond the rows shown. The plain navigation keys are refused with a beep;
+// with a modifier they work as in any list: Shift with the arrows, the page keys, Home and End
+// extends the selection from its anchor, Ctrl with the arrows moves a single selected row,
+// Ctrl+Space selects or deselects the current row alone, Ctrl+Enter opens the selected row as a
+// double click does, and the menu key or Shift+F10 opens the popup menu of the selection.
 // After a border drag the fill column takes what the others leave of the grid's width, and
 // when a column's width in bytes (twips ÷ 93) changed the window is told to list again.
 //
@@ -112,6 +116,15 @@ private:
     void onRelease(QMouseEvent* e);
     void onDoubleClick();
     bool onKey(QKeyEvent* e);
+    // The keyboard's anchor and moving end as the selection shown gives them; false when no
+    // row is selected.
+    bool syncKeyRows();
+    // The row the keys start from when none is selected: the row last deselected by
+    // Ctrl+Space, else the first.
+    int currentKeyRow() const;
+    // Selects anchor … cursor as a press would, and scrolls the cursor into view.
+    void selectByKey(int anchor, int cursor);
+    void keyPopup();
     void drag(int y);
     bool fitAfterBorderDrag();
 
@@ -127,6 +140,8 @@ private:
     int anchorRow_ = 0;
     int lastClickRow_ = -1;
     bool belowClick_ = false;
+    int keyAnchor_ = 0;
+    int keyCursor_ = 0;
     bool mouseDown_ = false;
     bool ignoreClick_ = false;
 

@@ -297,6 +297,31 @@ private slots:
             QCOMPARE(g->topRow(), 1);
     }
 
+    // Member rows selected with the keyboard: the delete button and the popup follow them.
+    void keyboardSelectsMembers()
+    {
+        addPeople(5);
+        frmGroup* w = openGroupOf(5);
+        FlexGrid* g = grid(w);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(g->selStartRow(), 1);
+        QCOMPARE(g->selEndRow(), 2);
+        QVERIFY(g->highlight());
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("cmdGrpDel"))->isEnabled());
+        QVERIFY(mnuG(w, 7)->isEnabled());
+        QTest::keyClick(g, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = w->findChild<QMenu*>(QStringLiteral("mnuGRP"));
+        QVERIFY(menu && menu->isVisible());
+        menu->close();
+        QCOMPARE(desk->beeps, 0);
+        desk->expectBox(QStringLiteral("複数の宛先情報を削除すると\r\n元に戻すことができません。\r\n削除しますか"),
+                        w->windowTitle(), vbOKCancel + vbExclamation, vbOK);
+        w->findChild<QPushButton*>(QStringLiteral("cmdGrpDel"))->click();
+        QCOMPARE(w->shownMembers(), people.mid(2, 3));
+    }
+
     void deleteOneMemberAndUndo()
     {
         addPeople(3);

@@ -422,6 +422,26 @@ private slots:
         fx->settle();
     }
 
+    // A result selected with the keyboard opens with Ctrl+Enter as with a double click.
+    void keyboardOpensAResult()
+    {
+        loadOffice();
+        frmSrch* w = fx->openSearch();
+        search(w, s("支店"));
+        FlexGrid* g = results(w);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(g, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(w->getSelectGridIndex(), int16_t(1));
+        QCOMPARE(selIdxList.value(0), resultIdx(w, 2));
+        QTest::keyClick(g, Qt::Key_Return, Qt::ControlModifier);
+        frmGroup* grp = frmGroup::instance();
+        QVERIFY(grp);
+        QCOMPARE(grpIdxNo, resultIdx(w, 2));
+        grp->close();
+        fx->settle();
+    }
+
     void deleteOneAndUndo()
     {
         loadOffice();

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
 
 class ListTest : public QObject {
@@ -333,6 +334,45 @@ private slots:
         QCOMPARE(desk->beeps, 6);
         QTest::keyClick(m->grid(), Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(desk->beeps, 6);
+    }
+
+    // The keys with a modifier select rows as in any list, so that correcting, deleting and
+    // copying need no mouse.
+    void keyboardSelectsOpensAndShowsThePopup()
+    {
+        int16_t third = 0;
+        frmMain* m = openWith([&] {
+            addKojin({QStringLiteral("甲"), QStringLiteral("あ1"), QStringLiteral("1"), QString()});
+            addKojin({QStringLiteral("乙"), QStringLiteral("あ2"), QStringLiteral("2"), QString()});
+            third = addKojin({QStringLiteral("丙"), QStringLiteral("あ3"), QStringLiteral("3"), QString()});
+        });
+        auto entry = [m](const char* name) { return m->findChild<QAction*>(QString::fromLatin1(name)); };
+        FlexGrid* g = m->grid();
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(), (QList<int>{1, 1}));
+        QVERIFY(entry("mnuE(1)")->isEnabled() && entry("mnuE(2)")->isEnabled() && entry("mnuE(7)")->isEnabled());
+        QVERIFY(entry("mnuR(3)")->isEnabled());
+        QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(selectedRows(), (QList<int>{1, 2}));
+        QVERIFY(!entry("mnuE(2)")->isEnabled() && entry("mnuE(7)")->isEnabled());
+        QTest::keyClick(g, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(selectedRows(), (QList<int>{3, 3}));
+
+        // The context-menu key opens the Edit menu as a popup over the selection.
+        QTest::keyClick(g, Qt::Key_Menu);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->title(), QStringLiteral("編集(&E)"));
+        popup->close();
+        QCOMPARE(desk->beeps, 0);
+
+        QTest::keyClick(g, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(frmKojin::instance());
+        QCOMPARE(int(kjnLoadMode), 2);
+        QCOMPARE(int(kjnIdxNo), int(third));
+        frmKojin::instance()->close();
+        QApplication::processEvents();
     }
 
     void tabStripRefusesTypedKeys()

@@ -8,6 +8,7 @@
 #include "ui/gridselection.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QStyle>
@@ -96,7 +97,7 @@ QPoint pointOf(GridDriver& d, const QString& name)
 
 // Plays a gesture: "click 2", "click 2; click 2", "right 2", "dclick 2", "drag 3>2>head",
 // "drag 1>below*4" (four moves below), "border 0-20" (the border right of column 0 moved 20
-// pixels to the left), "key Down", "key shift+Down".
+// pixels to the left), "key Down", "key shift+Down", "key ctrl+Space".
 void play(Harness& h, const QString& gestures)
 {
     GridDriver d(h.grid);
@@ -122,13 +123,22 @@ void play(Harness& h, const QString& gestures)
             const int sign = arg.indexOf(QRegularExpression(QStringLiteral("[+-]")));
             d.dragBorder(arg.left(sign).toInt(), arg.mid(sign).toInt());
         } else if (verb == QLatin1String("key")) {
-            const bool shift = arg.startsWith(QLatin1String("shift+"));
-            const QString key = shift ? arg.mid(6) : arg;
-            const Qt::Key k = key == QLatin1String("Down") ? Qt::Key_Down
-                : key == QLatin1String("Return")           ? Qt::Key_Return
-                                                           : Qt::Key_A;
+            QStringList parts = arg.split(QLatin1Char('+'));
+            const QString key = parts.takeLast();
+            Qt::KeyboardModifiers mods;
+            for (const QString& m : parts)
+                mods |= m == QLatin1String("shift") ? Qt::ShiftModifier
+                    : m == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                                    : Qt::AltModifier;
+            static const QHash<QString, Qt::Key> keys = {
+                {QStringLiteral("Down"), Qt::Key_Down},       {QStringLiteral("Up"), Qt::Key_Up},
+                {QStringLiteral("PageDown"), Qt::Key_PageDown}, {QStringLiteral("PageUp"), Qt::Key_PageUp},
+                {QStringLiteral("Home"), Qt::Key_Home},       {QStringLiteral("End"), Qt::Key_End},
+                {QStringLiteral("Space"), Qt::Key_Space},     {QStringLiteral("Return"), Qt::Key_Return},
+                {QStringLiteral("Menu"), Qt::Key_Menu},       {QStringLiteral("F10"), Qt::Key_F10},
+            };
             h.grid->setFocus();
-            QTest::keyClick(h.grid, k, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(h.grid, keys.value(key, Qt::Key_A), mods);
         }
     }
 }
@@ -184,7 +194,31 @@ private slots:
         QTest::newRow("double click opens the row") << B::NothingOnClick << true << 3 << "dclick 2" << "2-2" << 1 << "activated 2" << 0 << false;
         QTest::newRow("double click below opens nothing") << B::NothingOnClick << true << 3 << "dclick 6" << "none" << 1 << "" << 0 << false;
         QTest::newRow("navigation keys are refused") << B::Nothing << false << 3 << "click 2; key Down; key Return" << "2-2" << 1 << "" << 2 << false;
-        QTest::newRow("keys with shift pass") << B::Nothing << false << 3 << "key shift+Down; key A" << "none" << 1 << "" << 0 << false;
+        QTest::newRow("keys with alt pass") << B::Nothing << false << 3 << "key alt+Down; key A" << "none" << 1 << "" << 0 << false;
+        QTest::newRow("shift+down without a selection: the first row") << B::Nothing << false << 5 << "key shift+Down" << "1-1" << 1 << "" << 0 << false;
+        QTest::newRow("shift+down extends") << B::NothingOnClick << true << 5 << "click 2; key shift+Down; key shift+Down" << "2-4" << 1 << "" << 0 << false;
+        QTest::newRow("shift+up after shift+down shrinks") << B::Nothing << false << 5 << "click 2; key shift+Down; key shift+Down; key shift+Up" << "2-3" << 1 << "" << 0 << false;
+        QTest::newRow("shift+up passes the anchor") << B::Nothing << false << 5 << "click 3; key shift+Down; key shift+Up; key shift+Up" << "2-3" << 1 << "" << 0 << false;
+        QTest::newRow("shift+up from a drag upwards keeps its anchor") << B::Nothing << false << 5 << "drag 4>2; key shift+Up" << "1-4" << 1 << "" << 0 << false;
+        QTest::newRow("shift+down stops at the last row") << B::Nothing << false << 3 << "click 2; key shift+Down; key shift+Down" << "2-3" << 1 << "" << 0 << false;
+        QTest::newRow("shift+end extends to the last row and scrolls") << B::Nothing << false << 15 << "click 2; key shift+End" << "2-15" << 7 << "" << 0 << false;
+        QTest::newRow("shift+home extends to the first row") << B::Nothing << false << 15 << "click 5; key shift+Home" << "1-5" << 1 << "" << 0 << false;
+        QTest::newRow("shift+page down: the rows shown less one") << B::Nothing << false << 20 << "click 1; key shift+PageDown" << "1-9" << 1 << "" << 0 << false;
+        QTest::newRow("shift+page down twice scrolls") << B::Nothing << false << 20 << "click 1; key shift+PageDown; key shift+PageDown" << "1-17" << 9 << "" << 0 << false;
+        QTest::newRow("shift+page up passes the anchor back") << B::Nothing << false << 20 << "click 9; key shift+PageDown; key shift+PageUp; key shift+PageUp" << "1-9" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+down moves the row") << B::Nothing << false << 5 << "click 2; key ctrl+Down" << "3-3" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+down from a range moves its end") << B::Nothing << false << 5 << "click 2; key shift+Down; key ctrl+Down" << "4-4" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+up stops at the first row") << B::Nothing << false << 5 << "click 1; key ctrl+Up" << "1-1" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+down without a selection: the first row") << B::Nothing << false << 5 << "key ctrl+Down" << "1-1" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+down scrolls the row into view") << B::Nothing << false << 15 << "click 9; key ctrl+Down" << "10-10" << 2 << "" << 0 << false;
+        QTest::newRow("ctrl+space deselects the row") << B::Nothing << false << 5 << "click 2; key ctrl+Space" << "none" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+space selects it again") << B::Nothing << false << 5 << "click 2; key ctrl+Space; key ctrl+Space" << "2-2" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+space on a range keeps its moving end") << B::Nothing << false << 5 << "click 2; key shift+Down; key ctrl+Space" << "3-3" << 1 << "" << 0 << false;
+        QTest::newRow("ctrl+return opens the row") << B::NothingOnClick << true << 5 << "click 2; key ctrl+Return" << "2-2" << 1 << "activated 2" << 0 << false;
+        QTest::newRow("ctrl+return without a row beeps") << B::Nothing << false << 5 << "key ctrl+Return" << "none" << 1 << "" << 1 << false;
+        QTest::newRow("ctrl+return on several rows beeps") << B::Nothing << false << 5 << "click 2; key shift+Down; key ctrl+Return" << "2-3" << 1 << "" << 1 << false;
+        QTest::newRow("menu key opens the popup") << B::Nothing << false << 5 << "click 2; key Menu" << "2-2" << 1 << "popup" << 0 << false;
+        QTest::newRow("shift+F10 opens the popup") << B::Nothing << false << 5 << "click 3; key shift+F10" << "3-3" << 1 << "popup" << 0 << false;
         QTest::newRow("border dragged left: fill and list again") << B::Nothing << false << 3 << "border 0-30" << "none" << 1 << "bytes" << 0 << true;
         QTest::newRow("border dragged right: the press on the header deselects") << B::NothingOnClick << true << 3 << "click 2; border 1+40" << "none" << 1 << "bytes" << 0 << true;
     }
