@@ -80,7 +80,7 @@ int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, in
     int16_t window = 1;
     for (const auto& [letter, value] : values) {
         if (letter == u'c') {
-            if (value != QLatin1String("1") && value != QLatin1String("2"))
+            if (value.size() != 1 || value.at(0) < u'1' || value.at(0) > u'4')
                 return -1;
             conversion = int16_t(value.toInt());
         } else if (letter == u'w') {
