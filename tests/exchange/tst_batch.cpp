@@ -170,8 +170,9 @@ private slots:
         editor.unlock();
     }
 
-    // A table that an editor (the program itself) has open is not written: exit 1, the message
-    // on standard error, the table as it was. Once the editor has ended, the same run converts.
+    // A table that an editor (the program itself) has open is not written, from a CSV or a vCard
+    // file: exit 1, the message on standard error, the table as it was. Once the editor has
+    // ended, the same run converts.
     void tableOpenInAnEditorIsLeftAlone()
     {
         const QString table = fx->path(QStringLiteral("held/office.mrv"));
@@ -196,6 +197,9 @@ private slots:
         QVERIFY2(err.contains(("ｶﾙﾐｵ: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\n" + table + "\n使用者: ").toUtf8()),
                  err.constData());
         QVERIFY2(err.contains("\n処理を中断します。"), err.constData());
+        // A vCard file converted into the held table is refused the same way.
+        QCOMPARE(run(QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/iphone.vcf")), table), &err), 1);
+        QVERIFY2(err.contains("ｶﾙﾐｵ: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\n"), err.constData());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes);
         f.close();
