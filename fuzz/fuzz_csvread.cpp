@@ -15,6 +15,12 @@
 #include <cstring>
 #include <vector>
 
+// QSaveFile syncs every commit to the disk on its own, whatever the store's switch says. The
+// harness throws its files away, so here a sync does nothing: these definitions take the place
+// of the C library's for the whole process, Qt's calls included.
+extern "C" int fdatasync(int) { return 0; }
+extern "C" int fsync(int) { return 0; }
+
 namespace {
 
 // The individual part: reads until the part or the file ends; returns the last result.

@@ -2,15 +2,18 @@
 
 #include "app/startup.h"
 #include "store/atomicwrite.h"
+#include "store/leftovers.h"
+#include "store/processes.h"
 #include "store/vn.h"
 #include "ui/appsetup.h"
 #include "ui/desktop.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -42,13 +45,13 @@ bool haveDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QString lockFilePath()
+// The files of saves and new tables that processes of this user left when they were killed or
+// crashed are noted here, and removed at the next start.
+void removeLeftoverFiles()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/karumio.lock");
+    setLeftoverJournal(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                       + QStringLiteral("/karumio/pending"));
+    (void)removeLeftovers();
 }
 
 } // namespace
@@ -85,13 +88,22 @@ int Main(int argc, char** argv, int (*program)())
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && batch)
         RealDesktop::setMessagesToStderr(true);
 
-    // A second running copy ends silently; the lock of a copy that died does not count. A lock
-    // that cannot be written at all (a full disk, no rights on the folder) says nothing about
-    // another copy: the program runs without one rather than ending without a word.
-    QLockFile lock(lockFilePath());
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
-        return 0;
+    // A second editor of the same user ends silently; the lock of one that died does not count.
+    // The lock lives only in a folder of the user's own, so that nobody else can make it first;
+    // without such a folder, or when the lock cannot be written at all, the editor runs without
+    // one rather than ending without a word. A batch conversion is no editor: it runs beside
+    // one (and refuses to write a table that an editor has open).
+    std::optional<QLockFile> lock;
+    if (!batch) {
+        const QString folder = privateRuntimeFolder();
+        if (!folder.isEmpty()) {
+            lock.emplace(folder + QStringLiteral("/karumio.lock"));
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+                return 0;
+        }
+    }
+    removeLeftoverFiles();
 
     commandLine = line;
     programPath = QCoreApplication::applicationFilePath();

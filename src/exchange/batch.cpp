@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -83,6 +84,16 @@ void tellReadReport(const CsvReadReport& report)
 // whose records were all refused would otherwise replace the output with an empty table.
 int convertFileToTable(MainHost& host, int16_t kind)
 {
+    // A table that an editor has open is not written: the editor's next save would replace it,
+    // or the conversion would replace what the editor saves.
+    const QString table = outputPath(1);
+    // The message says that the run stops; no second box follows it.
+    if (const std::optional<LockOwner> holder = tableHolder(table)) {
+        msgBox(QStringLiteral("宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\r\n") + table + QStringLiteral("\r\n")
+                   + describeLockOwner(*holder) + QStringLiteral("\r\n処理を中断します。"),
+               vbCritical, kTitle);
+        return kBatchFailed;
+    }
     batchMode = 1;
     batchOK = -1;
     if (kind == 3)

@@ -9,6 +9,7 @@
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
 #include "mainwin/indextabstrip.h"
+#include "mainwin/tableguard.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -89,6 +90,9 @@ frmMain::frmMain()
 
     createMenus();
     createControls();
+    guard = new TableGuard(this);
+    connect(guard, &TableGuard::fileChanged, this, &frmMain::noticeDiskChange);
+    connect(guard, &TableGuard::recoveryDue, this, &frmMain::writeRecoveryCopyNow);
     registerWindow(1, this);
     resize(px(kDesignWidth), px(kDesignHeight));
 }
@@ -447,8 +451,12 @@ void frmMain::formLoad()
 void frmMain::loadFirstTable()
 {
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
-    if (batchMode != 0 || cmdArgs.size() < 2) {
+    if (batchMode == 0 && offerRecovery()) {
+        // The changes of the last session are the first table.
+    } else if (batchMode != 0 || cmdArgs.size() < 2) {
         newFILE();
+    } else if (askHeldTable(bufferText(cmdArgs[1])) == 0) {
+        newFILE();   // not opened: a new table as without a name
     } else {
         (void)VN_deleteTempFile(tempFileName);
         workFileName = bufferText(cmdArgs[1]);
@@ -605,6 +613,13 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::queryUnload(bool fromCode)
 {
+    if (endingBySignal) {
+        // The changes are in the recovery copy already; nobody is there to answer.
+        (void)storePlacement();
+        closeEntryWindows();
+        closeHelpWindow();
+        return true;
+    }
     if (clipInfo.clipMode == 7)
         updateEditFile(1);
     const int16_t r = currentFileClose(13);
@@ -619,32 +634,7 @@ bool frmMain::queryUnload(bool fromCode)
         return false;
     }
 
-    WinInfo win = {};
-    win.state = int16_t(windowStateCode());
-    if (win.state != 0) {
-        win.left = -1;
-        win.top = -1;
-        win.width = 0;
-        win.height = 0;
-    } else {
-        win.left = int16_t(twips(x()));
-        win.top = int16_t(twips(y()));
-        win.width = int16_t(twips(width()));
-        win.height = int16_t(twips(height()));
-    }
-    // Settings that cannot be written keep their earlier values; the editor closes all the same.
-    reportSettingsSave(VN_IniInfoSetWinInfo(win));
-
-    const int count = dispInfo.count;
-    if (win.state == 1) {
-        for (int i = 0; i <= count + 1; ++i)
-            dispInfo.widths[i] = 0;
-    } else {
-        // The widths as laid out, unless the user dragged a border since.
-        for (int i = 0; i <= count + 1; ++i)
-            dispInfo.widths[i] = int16_t(selection->columnTwips(i));
-    }
-    reportSettingsSave(VN_IniInfoSetDispInfo(dispInfo));
+    reportSettingsSave(storePlacement());
 
     bool accepted = true;
     if (fromCode) {
@@ -659,6 +649,37 @@ bool frmMain::queryUnload(bool fromCode)
         closeHelpWindow();
     reportSettingsSave(VN_WriteFaxFileInfo());
     return accepted;
+}
+
+int16_t frmMain::storePlacement()
+{
+    WinInfo win = {};
+    win.state = int16_t(windowStateCode());
+    if (win.state != 0) {
+        win.left = -1;
+        win.top = -1;
+        win.width = 0;
+        win.height = 0;
+    } else {
+        win.left = int16_t(twips(x()));
+        win.top = int16_t(twips(y()));
+        win.width = int16_t(twips(width()));
+        win.height = int16_t(twips(height()));
+    }
+    // Settings that cannot be written keep their earlier values; the editor closes all the same.
+    const int16_t placed = VN_IniInfoSetWinInfo(win);
+
+    const int count = dispInfo.count;
+    if (win.state == 1) {
+        for (int i = 0; i <= count + 1; ++i)
+            dispInfo.widths[i] = 0;
+    } else {
+        // The widths as laid out, unless the user dragged a border since.
+        for (int i = 0; i <= count + 1; ++i)
+            dispInfo.widths[i] = int16_t(selection->columnTwips(i));
+    }
+    const int16_t widths = VN_IniInfoSetDispInfo(dispInfo);
+    return placed != kVnOk ? placed : widths;
 }
 
 // ---- Help menu and About box ---------------------------------------------------------------------

@@ -61,7 +61,7 @@ ConversionLog::ConversionLog() = default;
 ConversionLog::~ConversionLog()
 {
     if (file_)
-        file_->cancelWriting();
+        file_->cancel();
 }
 
 void ConversionLog::start(const QString& inputPath, const QString& formatName,
@@ -96,7 +96,7 @@ bool ConversionLog::open()
         failed_ = true;
         error_ = why;
         if (file_)
-            file_->cancelWriting();
+            file_->cancel();
         return false;
     };
     if (carried_.isEmpty()) {
@@ -108,8 +108,8 @@ bool ConversionLog::open()
     } else {
         path_ = carried_;
     }
-    file_ = std::make_unique<QSaveFile>(path_);
-    if (!file_->open(QIODevice::WriteOnly))
+    file_ = std::make_unique<AtomicFile>(path_);
+    if (!file_->open())
         return fail(file_->errorString());
     if (!carried_.isEmpty()) {
         // The entries of the read before come first, copied piece by piece.
@@ -118,8 +118,8 @@ bool ConversionLog::open()
             return fail(before.errorString());
         QByteArray piece;
         while (!(piece = before.read(64 * 1024)).isEmpty()) {
-            if (file_->write(piece) != piece.size())
-                return fail(file_->errorString());
+            if (file_->device()->write(piece) != piece.size())
+                return fail(file_->device()->errorString());
         }
     }
     return true;
@@ -138,10 +138,10 @@ void ConversionLog::writeLines(const QStringList& lines)
     out += "\r\n";
     for (const QString& l : lines)
         out += toSjis(l) + "\r\n";
-    if (file_->write(out) != out.size()) {
+    if (file_->device()->write(out) != out.size()) {
         failed_ = true;
-        error_ = file_->errorString();
-        file_->cancelWriting();
+        error_ = file_->device()->errorString();
+        file_->cancel();
     }
 }
 
@@ -198,8 +198,10 @@ bool ConversionLog::finish(QString& path, QString& error)
                         .arg(leftWarnings_)});
     if (!file_ && !failed_)
         return true;
-    if (!failed_ && !commitSaveFile(*file_, &error_))
+    if (!failed_ && file_->commit() != CommitResult::ok) {
         failed_ = true;
+        error_ = file_->errorString();
+    }
     file_.reset();
     if (failed_) {
         error = error_;

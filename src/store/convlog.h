@@ -15,10 +15,11 @@
 // are separated by blank lines.
 #pragma once
 
+#include "atomicwrite.h"
+
 #include "csvlayout.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -74,7 +75,7 @@ private:
     QStringList pending_;        // header lines written before the first entry
     QString carried_;            // the file whose entries come first
     QDateTime when_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<AtomicFile> file_;
     QString path_;
     QString error_;
     bool failed_ = false;

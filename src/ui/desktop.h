@@ -65,6 +65,11 @@ class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
+    // A message box whose buttons say what each does, where the classic styles offer too few:
+    // `buttons` are the captions, the result is the index of the one chosen. Escape and the
+    // close box give `cancelIndex`. `icon` is one of the classic icon styles.
+    virtual int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                          int cancelIndex) = 0;
     // Both return the chosen path, or an empty text when the user cancelled.
     virtual QString openFileDialog(const FileDialogRequest& request) = 0;
     virtual QString saveFileDialog(const FileDialogRequest& request) = 0;
@@ -96,6 +101,7 @@ void writeToStderr(const QString& text);
 
 // Shortcuts through the installed backend.
 int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons, int cancelIndex);
 void beep();
 void showHelp(int command, int context = 0, const QString& keyword = QString());
 
@@ -106,6 +112,9 @@ void showHelp(int command, int context = 0, const QString& keyword = QString());
 class RealDesktop : public DesktopBackend {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;
+    // Without a display the text goes to standard error and the answer is `cancelIndex`.
+    int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                  int cancelIndex) override;
     QString openFileDialog(const FileDialogRequest& request) override;
     QString saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;

@@ -2,12 +2,18 @@
 // faulty records, files that cannot be converted, a read-only output, and the exit codes.
 #include "exchange_helpers.h"
 #include "mainfixture.h"
+#include "ownhome.h"
+
+#include "store/tablelock.h"
 
 #include "store/cp932.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -288,6 +294,63 @@ private slots:
         QVERIFY2(err.contains("karumio: ﾛｸﾞを書き込めませんでした: "), err.constData());
         QVERIFY2(!err.contains("ﾛｸﾞ: "), err.constData());
         QCOMPARE(countsOf(table), (QPair<int, int>{2, 0}));
+    }
+
+    // The same user's editor is running (its single-copy lock is held): the batch is no second
+    // editor and converts.
+    void convertsBesideAnEditor()
+    {
+        QLockFile editor(fx->path(QStringLiteral("prun/karumio.lock")));
+        QVERIFY(editor.tryLock(0));
+        const QString table = fx->path(QStringLiteral("beside.mrv"));
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(countsOf(table), (QPair<int, int>{3, 1}));
+        editor.unlock();
+    }
+
+    // A table that an editor (the program itself) has open is not written, from a CSV or a vCard
+    // file: exit 1, the message on standard error, the table as it was. Once the editor has
+    // ended, the same run converts.
+    void tableOpenInAnEditorIsLeftAlone()
+    {
+        const QString table = fx->path(QStringLiteral("held/office.mrv"));
+        QDir().mkpath(fx->path(QStringLiteral("held")));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/fault_members.csv")), table)), 3);
+        QFile f(table);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+
+        QProcess editor;
+        editor.setProcessEnvironment(ownHomeEnvironment(fx->path(QStringLiteral("editor-home"))));
+        editor.start(QStringLiteral(KARUMIO_BINARY), {table});
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(lockFilePath(table)) && clock.elapsed() < 30000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(lockFilePath(table)));
+
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 1);
+        QVERIFY2(err.contains(("karumio: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\nkarumio: " + table
+                               + "\nkarumio: 使用者: ")
+                                  .toUtf8()),
+                 err.constData());
+        QVERIFY2(err.contains("\nkarumio: 処理を中断します。\n"), err.constData());
+        // A vCard file converted into the held table is refused the same way.
+        QCOMPARE(run(QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/iphone.vcf")), table), &err), 1);
+        QVERIFY2(err.contains("karumio: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\n"), err.constData());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        f.close();
+
+        ::kill(pid_t(editor.processId()), SIGTERM);
+        QVERIFY(editor.waitForFinished(20000));
+        QVERIFY(!QFile::exists(lockFilePath(table)));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 0);
+        QCOMPARE(countsOf(table), (QPair<int, int>{3, 1}));
     }
 
     void readOnlyOutputIsLeftAlone()
