@@ -204,6 +204,13 @@ void frmGroup::createControls()
         updateColBytes();
         dispGroup(grpIdxNo);
     });
+    // Name, fax number and department cut to their columns show their whole text as a tooltip.
+    grdGrp->setFullTextSource([this](int r, int c) {
+        if (r < 1 || r > listedRows.size())
+            return QString();
+        const MemberRow& m = listedRows[r - 1];
+        return c == 0 ? m.name : c == 1 ? m.fax : c == 2 ? m.busho : QString();
+    });
 
     const int buttonTop = twipsToPixels(2640) + grdGrp->height() + twipsToPixels(240);
     auto makeButton = [this](const QString& name) {

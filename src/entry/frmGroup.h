@@ -136,6 +136,8 @@ private:
     // ---- window state ----
     GroupMembers members;              // the member list and the members shown
     int16_t memberRows = 0;
+    // The member rows as dispGroup listed them, with their whole texts.
+    QVector<MemberRow> listedRows;
     QString loadName;
     QString loadYomi;
 
