@@ -16,8 +16,14 @@ class QSaveFile;
 // write the rest again.
 bool commitSaveFile(QSaveFile& file);
 
+// Who may read the file a write leaves: `keep` gives a new file the process's default mode
+// and a replaced file its old one; `ownerOnly` makes it readable and writable by its owner
+// alone (0600), also when it replaces a file that others could read. The mode is set before
+// any byte is written.
+enum class FileAccess { keep, ownerOnly };
+
 // Replaces the file `path` by `data` atomically; false (and the old file whole) on any failure.
-bool writeFileAtomically(const QString& path, const QByteArray& data);
+bool writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access = FileAccess::keep);
 
 // A process over its file-size limit (ulimit -f) is killed by SIGXFSZ unless it ignores the
 // signal; ignored, the write fails with EFBIG and the save reports the failure like any other.

@@ -85,5 +85,6 @@ bool ConversionLog::write(QString& path) const
     path = stem + QStringLiteral(".log");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = stem + QStringLiteral("_%1.log").arg(n);
-    return writeFileAtomically(path, bytes());
+    // The records quoted may hold box passwords: only the owner may read the log.
+    return writeFileAtomically(path, bytes(), FileAccess::ownerOnly);
 }

@@ -780,7 +780,7 @@ int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount)
     if (!s.continuesLog.isEmpty()) {
         // The group speed-dial file: its entries go into the log of the individual file.
         if (loggedCount > 0) {
-            written = writeFileAtomically(s.continuesLog, s.log.bytes());
+            written = writeFileAtomically(s.continuesLog, s.log.bytes(), FileAccess::ownerOnly);
             lastLogPath() = s.continuesLog;
         }
     } else {

@@ -308,7 +308,8 @@ int16_t saveSettings()
         return kVnWriteFailed;
     // On a full disk the previous file stays as it was and the settings of this run stay in
     // memory.
-    return writeFileAtomically(path, text) ? kVnOk : kVnWriteFailed;
+    // The file holds the default box password: only its owner may read it.
+    return writeFileAtomically(path, text, FileAccess::ownerOnly) ? kVnOk : kVnWriteFailed;
 }
 
 bool isSlot(int16_t slot) { return slot >= 0 && slot < kReadInfoSlots; }

@@ -94,10 +94,12 @@ private slots:
 
         QString title;
         QStringList labels, buttons, filters, listedMrv, listedAll;
-        auto listed = [](QFileDialog* d) {
+        // The names the dialog lists once it shows `count` files (it reads the folder in the
+        // background).
+        auto listed = [](QFileDialog* d, int count) {
             QStringList names;
             auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
-            (void)QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000);
+            (void)QTest::qWaitFor([view, count] { return view->model()->rowCount(view->rootIndex()) == count; }, 3000);
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 names << view->model()->index(row, 0, view->rootIndex()).data().toString();
             names.sort();
@@ -116,12 +118,11 @@ private slots:
             auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             for (int i = 0; i < types->count(); ++i)
                 filters << types->itemText(i);
-            listedMrv = listed(d);
+            listedMrv = listed(d, 1);
             types->setCurrentIndex(1);
             emit types->activated(1);
             emit types->textActivated(types->itemText(1));
-            QTest::qWait(300);
-            listedAll = listed(d);
+            listedAll = listed(d, 3);
             d->reject();
         });
         QCOMPARE(RealDesktop().openFileDialog(r), QString());
@@ -159,7 +160,7 @@ private slots:
     void modalAnswerReportsNoWindow()
     {
         ModalAnswer answer([](QWidget*, ModalAnswer&) {}, 100);
-        QTest::qWait(250);
+        QTRY_VERIFY(answer.finished());
         QVERIFY(!answer.ok());
         QCOMPARE(answer.failures(), QStringLiteral("no modal window came up"));
     }
@@ -199,7 +200,7 @@ private slots:
         answer.then([&](QWidget* w, ModalAnswer&) { seen << w->objectName(); });
         QCOMPARE(first.exec(), int(QDialog::Accepted));
         QCOMPARE(second.exec(), int(QDialog::Rejected));
-        QTest::qWait(450);
+        QTRY_VERIFY(answer.finished());
         QCOMPARE(seen, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QVERIFY(!answer.ok());
         QCOMPARE(answer.failures(), QStringLiteral("only 2 of 3 modal windows came up"));
