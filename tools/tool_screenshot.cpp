@@ -4,6 +4,8 @@
 //   tool_screenshot out.png narrow     (after the first item column's border was dragged left)
 //   tool_screenshot out.png closed     (no table open: the table menus disabled)
 //   tool_screenshot out.png open       (the dialog of "開く", in the folder of the table)
+//   tool_screenshot out.png readmenu   (the File menu with "データ読み込み(R)" open; the screen)
+//   tool_screenshot out.png writemenu  (the same with "データ書き出し(W)")
 // Run it under xvfb-run to see the window as a desktop shows it. Settings and the table live
 // in a temporary folder.
 #include "app/globals.h"
@@ -17,6 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -68,6 +74,24 @@ int main(int argc, char** argv)
         });
         main.openFILE();
         return 0;
+    }
+    if (mode == QLatin1String("readmenu") || mode == QLatin1String("writemenu")) {
+        // The File menu dropped down and its submenu opened with the Right key, as the keyboard
+        // does it; menus are windows of their own, so the screen is taken.
+        main.show();
+        QTimer::singleShot(400, [&] {
+            QMenu* file = main.mnuFile();
+            file->popup(main.mapToGlobal(QPoint(0, main.menuBar()->height())));
+            file->setActiveAction(main.mnuF(mode == QLatin1String("readmenu") ? 3 : 4));
+            QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(file, &right);
+        });
+        QTimer::singleShot(1200, [&] {
+            const QRect area = main.frameGeometry().adjusted(0, 0, 200, 0);
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(out);
+            app.quit();
+        });
+        return app.exec();
     }
     if (mode == QLatin1String("narrow")) {
         // The border at the right of column 1 is pressed on the header, dragged 80 pixels to

@@ -1,5 +1,7 @@
 #include "app/globals.h"
 
+#include "store/recordrules.h"
+
 #include <QDate>
 #include <cstring>
 
@@ -66,7 +68,8 @@ int srchColBytes[5] = {};
 
 void fillCodeTables()
 {
-    const int16_t limits[3] = {0, 40, 80};
+    const int16_t limits[3] = {0, int16_t(fieldByteLimit(RecField::groupName)),
+                               int16_t(fieldByteLimit(RecField::groupYomi))};
     std::memcpy(grpTextLimits, limits, sizeof limits);
 
     const int16_t codes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 32, 48, 64, 80};
@@ -87,9 +90,8 @@ void fillCodeTables()
     msgTable[12] = QStringLiteral("検索文字列が入力されていません。");
     msgTable[13] = QStringLiteral("検索キーが指定されていません。");
 
-    comModeNames[0] = QStringLiteral("Ｇ３自動");
-    comModeNames[1] = QStringLiteral("Ｇ４自動");
-    comModeNames[2] = QStringLiteral("国際通信");
+    for (int i = 0; i < 3; ++i)
+        comModeNames[i] = choiceName(Choice::comMode, i);
 }
 
 int markIndexOf(int16_t idx)

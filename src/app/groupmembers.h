@@ -6,13 +6,11 @@
 #pragma once
 
 #include "store/records.h"
+#include "store/recordrules.h"   // kMaxGroupMembers
 
 #include <QString>
 #include <QVector>
 #include <cstdint>
-
-// A group holds at most this many members.
-constexpr int kMaxGroupMembers = 50;
 
 // A number as the messages write it: one leading blank where a minus would stand.
 QString signedNumber(int n);

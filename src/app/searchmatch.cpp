@@ -7,11 +7,6 @@
 
 namespace {
 
-bool isLeadByte(unsigned b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The characters that more than one byte sequence of code page 932 decodes to (the NEC and IBM
 // extensions repeat some symbols and kanji), taken once from the decoder. A field may hold any
 // of their sequences, so their bytes do not decide a match.
@@ -19,27 +14,10 @@ const std::vector<bool>& charsWithSecondEncoding()
 {
     static const std::vector<bool> table = [] {
         std::vector<unsigned char> seen(65536, 0);
-        auto count = [&](const char* bytes, std::size_t n) {
-            const QString u = fromSjis(bytes, n);
-            if (u.size() == 1 && seen[u.at(0).unicode()] < 2)
-                ++seen[u.at(0).unicode()];
-        };
-        for (unsigned b = 1; b < 256; ++b) {
-            if (isLeadByte(b))
-                continue;
-            const char c = char(b);
-            count(&c, 1);
-        }
-        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLeadByte(lead))
-                continue;
-            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-                if (trail == 0x7F)
-                    continue;
-                const char pair[2] = {char(lead), char(trail)};
-                count(pair, 2);
-            }
-        }
+        forEachSjisChar([&](uint16_t, char16_t u) {
+            if (seen[u] < 2)
+                ++seen[u];
+        });
         std::vector<bool> twice(65536, false);
         for (std::size_t u = 0; u < seen.size(); ++u)
             twice[u] = seen[u] >= 2;

@@ -35,20 +35,6 @@ int byteCount(int16_t c)
     return (c >= 0 && c <= 255) ? 1 : 2;
 }
 
-bool isAsciiDigit(QChar ch)
-{
-    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-}
-
-// Characters of a text: a surrogate pair is one.
-qsizetype characterCount(const QString& text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); i += charAt(text, i).units)
-        ++n;
-    return n;
-}
-
 QPointer<QWidget> registeredWindows[5];
 
 QString signedNumber(int n)
@@ -177,42 +163,6 @@ int16_t getFitLength(const QString& text, int maxBytes)
         i += c.units;
     }
     return int16_t(text.size());
-}
-
-int32_t chkNumber(const QString& text, int maxDigits, int minValue, int maxValue)
-{
-    if (text.isEmpty())
-        return 0;
-    if (characterCount(text) > maxDigits)
-        return -3;
-    // Past maxValue the value only matters as "too large", so it stops growing there and
-    // cannot overflow however many digits the text holds.
-    int64_t value = 0;
-    bool tooLarge = false;
-    for (QChar ch : text) {
-        if (!isAsciiDigit(ch))
-            return -1;
-        value = value * 10 + (ch.unicode() - '0');
-        if (value > maxValue) {
-            tooLarge = true;
-            value = 0;
-        }
-    }
-    if (tooLarge || value < minValue)
-        return -2;
-    return int32_t(value);
-}
-
-int16_t chkFixedDigits(const QString& text, int count)
-{
-    if (text.isEmpty())
-        return 0;
-    if (characterCount(text) != count)
-        return -2;
-    for (QChar ch : text)
-        if (!isAsciiDigit(ch))
-            return -1;
-    return 0;
 }
 
 int getFieldLen(const char* field, std::size_t width)

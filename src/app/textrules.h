@@ -3,6 +3,7 @@
 #pragma once
 
 #include "store/cp932.h"
+#include "store/recordrules.h"   // chkNumber, chkFixedDigits
 
 #include <QDate>
 #include <QString>
@@ -28,14 +29,6 @@ int16_t getFitLength(const QString& text, int maxBytes);
 // Character position (from 1) where a lineBytes wide box soft-wraps a text without a line
 // break at the start of a half-width run that crosses the boundary; 0 when there is none.
 int16_t getWrapPos(const QString& text, int lineBytes);
-// Value of a decimal text, 0 for an empty text; -3 more than maxDigits characters, -1 a
-// character other than 0..9, -2 out of the range. Characters are counted as the user sees them
-// (a character outside the BMP is one).
-int32_t chkNumber(const QString& text, int maxDigits, int minValue, int maxValue);
-// 0 when the text is empty or exactly count digits; -2 wrong length (in characters), -1 a
-// non-digit.
-int16_t chkFixedDigits(const QString& text, int count);
-
 // Fixed byte fields: at most width - 1 bytes of text followed by a NUL.
 int getFieldLen(const char* field, std::size_t width);
 QString fieldToStr(const char* field, std::size_t width);

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "store/recordrules.h"
 #include "ui/fieldrules.h"
 
 #include <QComboBox>
@@ -10,36 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The code of one entry of the list (without the count).
-int16_t shortCutEntryCode(const QString& e)
-{
-    if (e.size() == 1) {
-        const QChar c = e.at(0);
-        return ((c >= QLatin1Char('1') && c <= QLatin1Char('9')) || c == QLatin1Char('*')) ? 0 : -1;
-    }
-    if (e.size() == 2) {
-        const QChar f = e.at(0);
-        const QChar s = e.at(1);
-        if (f == QLatin1Char('*') && s == QLatin1Char('*'))
-            return 0;
-        if (s == QLatin1Char('*'))
-            return isDigit(f) ? 0 : -2;
-        if (f == QLatin1Char('#'))
-            return (s >= QLatin1Char('1') && s <= QLatin1Char('9')) ? 0 : -2;
-        return (isDigit(f) && isDigit(s)) ? 0 : -3;
-    }
-    return -4;
-}
-
-} // namespace
 
 frmDoho::frmDoho(QWidget* over)
     : TransmissionDialog(over, 7, QStringLiteral("frmDoho"), QStringLiteral("中継同報指定"))
@@ -77,8 +48,7 @@ void frmDoho::createControls()
     txtDoho[2]->setFixedWidth(charWidth() * maxLen[2] + 12);
     cboDoho = new QComboBox(fraDoho);
     cboDoho->setObjectName(QStringLiteral("cboDoho"));
-    cboDoho->addItem(QStringLiteral("しない"));
-    cboDoho->addItem(QStringLiteral("する"));
+    cboDoho->addItems(choiceNames(Choice::relayOutput));
     FieldRules::installEnterMovesOn(cboDoho);
 
     auto* grid = new QGridLayout(fraDoho);
@@ -99,49 +69,37 @@ void frmDoho::createControls()
 
 int16_t frmDoho::chkDohoShortCut(const QString& A, int maxCount)
 {
-    if (A.isEmpty())
-        return 0;
-    int count = 0;
-    for (const QString& entry : A.split(QLatin1Char(','))) {
-        int16_t code = shortCutEntryCode(entry);
-        if (++count > maxCount)
-            code = -5;
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    return checkBroadcastList(A, maxCount);
 }
 
 int16_t frmDoho::checkDoho() const
 {
-    if (getFieldLen(kojinRec.boxNo) > 0 || getFieldLen(kojinRec.boxPass) > 0)
-        return 3;
-    const QString id = txtDoho[1]->text();
-    const QString list = txtDoho[2]->text();
-    if (chkNumber(id, 2, 1, 99) < 0)
-        return 1;
-    if (chkDohoShortCut(list, 20) < 0)
-        return 2;
-    if (cboDoho->currentIndex() == 1 && id.isEmpty() && list.isEmpty())
-        return 4;
-    if (id.isEmpty() && !list.isEmpty())
-        return 5;
-    if (!id.isEmpty() && list.isEmpty())
-        return 6;
-    return 0;
+    const RecordFaults faults = checkRelayEntry(kojinRec, txtDoho[1]->text(), txtDoho[2]->text(),
+                                                cboDoho->currentIndex() == 1 ? 1 : 0);
+    if (faults.empty())
+        return 0;
+    switch (faults.front().code) {
+    case RuleCode::boxSetAlready: return 3;
+    case RuleCode::badNumber: return 1;
+    case RuleCode::badList: return 2;
+    case RuleCode::outputWithoutRelay: return 4;
+    case RuleCode::listWithoutId: return 5;
+    default: return 6;
+    }
 }
 
 void frmDoho::cmdOK_Click()
 {
     const int16_t code = checkDoho();
     if (code == 0) {
-        const QString id = txtDoho[1]->text();
-        const QString list = txtDoho[2]->text();
-        strToField(id, kojinRec.relayId);
-        strToField(list, kojinRec.dohoList);
-        kojinRec.relayOutput = uint8_t(cboDoho->currentIndex() == 1 ? 1 : 0);
-        kojinRec.sendOption =
-            (!id.isEmpty() || !list.isEmpty() || kojinRec.relayOutput == 1) ? 2 : 0;
+        Transmission relay;
+        relay.relayId = txtDoho[1]->text();
+        relay.dohoList = txtDoho[2]->text();
+        relay.relayOutput = cboDoho->currentIndex() == 1 ? 1 : 0;
+        strToField(relay.relayId, kojinRec.relayId);
+        strToField(relay.dohoList, kojinRec.dohoList);
+        kojinRec.relayOutput = uint8_t(relay.relayOutput);
+        kojinRec.sendOption = transmissionOption(relay);
         discard();
         return;
     }

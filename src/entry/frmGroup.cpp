@@ -83,7 +83,7 @@ frmGroup::frmGroup(EditHost* host, QWidget* parent)
     dispGroup(grpIdxNo);
     if (normalEntry == 0)
         disableForImport();
-    if (grpMemberCount > kMaxGroupMembers) {
+    if (checkMemberCount(grpMemberCount)) {
         show();
         showMemberExcess();
     }
@@ -446,14 +446,14 @@ bool frmGroup::findSameGroup(const QString& name, const QString& yomi)
 int16_t frmGroup::checkGroupInput()
 {
     const QString name = txtGrp_[1]->text();
-    if (name.isEmpty()) {
+    if (checkText(RecField::groupName, name) == RuleCode::notSet) {
         showErrMsg(3, QStringLiteral("グループ名が設定されていません。"));
         txtGrp_[1]->setFocus();
         return 1;
     }
     strToField(name, groupRec.name);
     const QString yomi = txtGrp_[2]->text();
-    if (yomi.isEmpty()) {
+    if (checkText(RecField::groupYomi, yomi) == RuleCode::notSet) {
         showErrMsg(3, QStringLiteral("ふりがなが設定されていません。"));
         txtGrp_[2]->setFocus();
         return 2;
@@ -473,14 +473,14 @@ int16_t frmGroup::checkGroupTaiwa()
 {
     trimTexts();
     const QString name = txtGrp_[1]->text();
-    if (name.isEmpty()) {
+    if (checkText(RecField::groupName, name) == RuleCode::notSet) {
         showErrMsg(3, QStringLiteral("グループ名の設定が不正です。") + kTaiwaButtonLines);
         txtGrp_[1]->setFocus();
         return 0;
     }
     strToField(name, groupRec.name);
     const QString yomi = txtGrp_[2]->text();
-    if (yomi.isEmpty()) {
+    if (checkText(RecField::groupYomi, yomi) == RuleCode::notSet) {
         showErrMsg(3, QStringLiteral("ふりがなの設定が不正です。") + kTaiwaButtonLines);
         txtGrp_[2]->setFocus();
         return 0;
@@ -520,7 +520,7 @@ void frmGroup::cmdGrpOK_Click()
         showErrMsg(3, QStringLiteral("グループデータ数が最大件数まで登録されています。\r\n\r\nこのデータは登録できません！"));
         return;
     }
-    if (grpMemberCount >= kMaxGroupMembers + 1) {
+    if (checkMemberCount(grpMemberCount)) {
         showMemberExcess();
         return;
     }

@@ -7,6 +7,7 @@
 #include "entry/frmDoho.h"
 #include "entry/frmPbox.h"
 #include "store/cp932.h"
+#include "store/recordrules.h"
 #include "store/vn.h"
 #include "ui/deptedit.h"
 #include "ui/desktop.h"
@@ -114,10 +115,7 @@ bool frmKojin::IsEqualKOJIN() const
 
 bool frmKojin::IsLegalFaxNumber(const QString& ch)
 {
-    if (ch.isEmpty())
-        return false;
-    const ushort c = ch.at(0).unicode();
-    return c >= 32 && c <= 126 && c != '[' && c != ']';
+    return !ch.isEmpty() && isFaxNumberChar(ch.at(0));
 }
 
 void frmKojin::createControls()
@@ -307,7 +305,7 @@ void frmKojin::dispKojin()
     }
 
     cboKjnNaisen->clear();
-    cboKjnNaisen->addItems({QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")});
+    cboKjnNaisen->addItems(choiceNames(Choice::lineType));
     setListIndex(cboKjnNaisen, copyOfEntry ? kojinRec.naisen : defaults.naisen);
 
     cboKjnOKO->clear();
@@ -358,7 +356,7 @@ void frmKojin::dispKojinTaiwa()
     setFieldText(7, fieldToStr(kojinRec.memo));
 
     cboKjnNaisen->clear();
-    cboKjnNaisen->addItems({QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")});
+    cboKjnNaisen->addItems(choiceNames(Choice::lineType));
     setListIndex(cboKjnNaisen, kojinRec.naisen);
     cboKjnOKO->clear();
     for (const QString& name : okonomiNames)
@@ -432,15 +430,15 @@ void frmKojin::trimFields()
 int16_t frmKojin::setKojinData()
 {
     const QString name = fieldText(1);
-    if (name.isEmpty())
+    if (checkText(RecField::name, name) == RuleCode::notSet)
         return 1;
     strToField(name, kojinRec.name);
     const QString yomi = fieldText(2);
-    if (yomi.isEmpty())
+    if (checkText(RecField::yomi, yomi) == RuleCode::notSet)
         return 2;
     strToField(yomi, kojinRec.yomi);
     const QString fax = fieldText(4);
-    if (fax.isEmpty())
+    if (checkText(RecField::faxNo, fax) == RuleCode::notSet)
         return 4;
     strToField(fax, kojinRec.faxNo);
     strToField(fieldText(3), kojinRec.busho);
@@ -462,11 +460,9 @@ void frmKojin::cmdKjnOK_Click()
         return;
     }
     trimFields();
-    for (const QChar c : fieldText(4)) {
-        if (!IsLegalFaxNumber(QString(c))) {
-            msgBox(kMsgBadFax, vbCritical, windowTitle());
-            return;
-        }
+    if (checkFaxNumber(fieldText(4))) {
+        msgBox(kMsgBadFax, vbCritical, windowTitle());
+        return;
     }
     (void)VN_readDataCount(kojinCount, groupCount);
     if (openWindowFlags[6] != 0) {
@@ -543,13 +539,7 @@ void frmKojin::okNormal()
 int16_t frmKojin::checkKojinTaiwa()
 {
     trimFields();
-    int16_t code = 0;
-    for (const QChar c : fieldText(4)) {
-        if (!IsLegalFaxNumber(QString(c))) {
-            code = 4;
-            break;
-        }
-    }
+    int16_t code = checkFaxNumber(fieldText(4)) ? 4 : 0;
     if (code == 0)
         code = setKojinData();
     if (code <= 0) {

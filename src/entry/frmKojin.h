@@ -3,6 +3,8 @@
 // record that lacks a required field.
 #pragma once
 
+#include "store/recordrules.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -85,7 +87,14 @@ private:
 
     // ---- window variables ----
     EditHost* host = nullptr;      // nullptr in the import's correction
-    const int maxLen[8] = {0, 40, 80, 82, 100, 32, 32, 64};
+    const int maxLen[8] = {0,
+                           fieldByteLimit(RecField::name),
+                           fieldByteLimit(RecField::yomi),
+                           fieldByteLimit(RecField::busho),
+                           fieldByteLimit(RecField::faxNo),
+                           fieldByteLimit(RecField::telNo),
+                           fieldByteLimit(RecField::email),
+                           fieldByteLimit(RecField::memo)};
     bool normalMode = true;        // false in the import's correction
     bool unloaded = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
+#include "store/recordrules.h"
 #include "ui/fieldrules.h"
 
 #include <QGridLayout>
@@ -49,29 +50,27 @@ void frmPbox::createControls()
 
 int16_t frmPbox::checkPbox() const
 {
-    if (getFieldLen(kojinRec.relayId) > 0 || getFieldLen(kojinRec.dohoList) > 0
-        || kojinRec.relayOutput != 0)
-        return 3;
-    const QString boxNo = txtPbox[1]->text();
-    const QString pass = txtPbox[2]->text();
-    if (chkNumber(boxNo, 3, 1, 200) < 0)
-        return 1;
-    if (chkFixedDigits(pass, 4) < 0)
-        return 2;
-    if (boxNo.isEmpty() && !pass.isEmpty())
-        return 4;
-    return 0;
+    const RecordFaults faults = checkBoxEntry(kojinRec, txtPbox[1]->text(), txtPbox[2]->text());
+    if (faults.empty())
+        return 0;
+    switch (faults.front().code) {
+    case RuleCode::relaySetAlready: return 3;
+    case RuleCode::badNumber: return 1;
+    case RuleCode::badPassword: return 2;
+    default: return 4;
+    }
 }
 
 void frmPbox::cmdOK_Click()
 {
     switch (checkPbox()) {
     case 0: {
-        const QString boxNo = txtPbox[1]->text();
-        const QString pass = txtPbox[2]->text();
-        strToField(boxNo, kojinRec.boxNo);
-        strToField(pass, kojinRec.boxPass);
-        kojinRec.sendOption = (!boxNo.isEmpty() || !pass.isEmpty()) ? 1 : 0;
+        Transmission box;
+        box.boxNo = txtPbox[1]->text();
+        box.boxPass = txtPbox[2]->text();
+        strToField(box.boxNo, kojinRec.boxNo);
+        strToField(box.boxPass, kojinRec.boxPass);
+        kojinRec.sendOption = transmissionOption(box);
         discard();
         return;
     }

@@ -121,7 +121,7 @@ void frmSrch::addSrchToGroup()
     if (host->chkGridIDXwithGroup() == -1)
         return;
     const int r = grdSrch->selEndRow() - grdSrch->selStartRow() + 1;
-    if (grpMemberCount + r > kMaxGroupMembers) {
+    if (checkMemberCount(grpMemberCount + r)) {
         showErrMsg(2, memberLimitMessage(grpMemberCount + r - kMaxGroupMembers));
         return;
     }

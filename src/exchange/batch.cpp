@@ -47,10 +47,14 @@ int batchConvert(int16_t kind)
         return kBatchFailed;
     }
 
-    if (kind == 1) {
+    // Kinds 1 and 3 read a CSV or vCard file into a new table; 2 and 4 write a table as one.
+    if (kind == 1 || kind == 3) {
         batchMode = 1;
         batchOK = -1;
-        readDATA_csv(0);
+        if (kind == 3)
+            readDATA_vcf();
+        else
+            readDATA_csv(0);
         const bool partly = csvImportHadFailures();
         if (partly)
             tellLogPath();
@@ -71,6 +75,8 @@ int batchConvert(int16_t kind)
         // takes its place would pass for a conversion.
         if (fileState != 2 || workFileName != batchInFile)
             batchOK = 0;
+        else if (kind == 4)
+            writeDATA_vcf();
         else
             writeDATA_csv();
         if (batchOK != 0)

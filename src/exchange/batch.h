@@ -13,8 +13,9 @@ constexpr int kBatchOk = 0;          // converted, every record registered
 constexpr int kBatchFailed = 1;      // not converted (the message says why)
 constexpr int kBatchPartly = 3;      // converted and saved, some records not registered (see the log)
 
-// Kind 1 converts the CSV file batchInFile into the table file batchOutFile; any other kind
-// converts the table file batchInFile into the CSV file batchOutFile. Returns the exit code;
+// Kind 1 converts the CSV file batchInFile into the table file batchOutFile, kind 3 the vCard
+// file batchInFile; kind 4 converts the table file batchInFile into the vCard file
+// batchOutFile, any other kind into the CSV file batchOutFile. Returns the exit code;
 // on failure the error message has been shown.
 int batchConvert(int16_t kind);
 

@@ -5,7 +5,7 @@
 #include "exchange/batch.h"
 #include "exchange/csvimport.h"
 #include "exchange/frmCsvWrite.h"
-#include "store/vn.h"
+#include "store/vn_vcard.h"
 #include "ui/desktop.h"
 #include "ui/mainhost.h"
 
@@ -47,9 +47,12 @@ void makeKanaOrder()
     host->sortPrintData(remembered, 0);
 }
 
-void writeDATA_csv()
+namespace {
+
+// The output path of an export: batchOutFile in a batch run, else the save dialog's choice
+// with `extension` added to a name without any period; "" when the user cancelled.
+QString exportPath(const QString& filter, const QString& extension, int flags)
 {
-    MainHost* host = mainHost();
     QString name;
     if (batchMode != 0) {
         if (frmBatchMsg* w = frmBatchMsg::instance())
@@ -58,14 +61,34 @@ void writeDATA_csv()
     } else {
         FileDialogRequest request;
         request.title = QStringLiteral("ファイル名の指定");
-        request.filter = QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*");
-        // 36868 as the dialog was designed, and the question before an existing file is replaced.
-        request.flags = 36868 | fdOverwritePrompt;
+        request.filter = filter;
+        request.flags = flags;
         name = desktop().saveFileDialog(request);
     }
     if (name.isEmpty())
+        return {};
+    return name.contains(QLatin1Char('.')) ? name : name + extension;
+}
+
+// A failed write ends the batch with its error; in the window the user is told, since the
+// store shows nothing of its own and a silent failure would look like success.
+void exportFailed(const QString& path, const QString& what)
+{
+    batchOK = 0;
+    if (batchMode == 0)
+        msgBox(path + QStringLiteral("\r\n\r\n") + what, vbCritical, getWindowTitle(1));
+}
+
+} // namespace
+
+void writeDATA_csv()
+{
+    MainHost* host = mainHost();
+    // 36868 as the dialog was designed, and the question before an existing file is replaced.
+    const QString path = exportPath(QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"),
+                                    QStringLiteral(".csv"), 36868 | fdOverwritePrompt);
+    if (path.isEmpty())
         return;
-    const QString path = name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".csv");
 
     setHourglass(true);
     int16_t kind = 0;
@@ -84,17 +107,28 @@ void writeDATA_csv()
         result = VN_CSVWrite(path);
     }
     setHourglass(false);
-    if (result != 0) {
-        batchOK = 0;
-        // The store shows nothing of its own; a silent failure would look like success.
-        if (batchMode == 0)
-            msgBox(path + QStringLiteral("\r\n\r\nCSVﾌｧｲﾙの書き込みに失敗しました。"), vbCritical, getWindowTitle(1));
-    }
+    if (result != 0)
+        exportFailed(path, QStringLiteral("CSVﾌｧｲﾙの書き込みに失敗しました。"));
     if (host) {
         host->clearGrid();
         if (batchMode == 0)
             host->showTab(0);
     }
+}
+
+void writeDATA_vcf()
+{
+    const QString path = exportPath(QStringLiteral("vCardﾌｧｲﾙ(*.vcf)|*.vcf|すべてのﾌｧｲﾙ(*.*)|*.*"),
+                                    QStringLiteral(".vcf"), fdHideReadOnly | fdOverwritePrompt);
+    if (path.isEmpty())
+        return;
+    setHourglass(true);
+    if (MainHost* host = mainHost())
+        host->updateEditFile(1);
+    const int16_t result = VN_VCardWrite(path);
+    setHourglass(false);
+    if (result != 0)
+        exportFailed(path, QStringLiteral("vCardﾌｧｲﾙの書き込みに失敗しました。"));
 }
 
 void showCsvWriteSettings()

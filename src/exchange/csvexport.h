@@ -1,6 +1,6 @@
 // Writing the open table as a CSV destination file (the menu "データ書き出し" →
 // "CSVﾌｧｸｽ宛先表ﾌｧｲﾙ" and the batch conversion), in registration order or in the reading order
-// of the index tabs, and the dialog that chooses between them.
+// of the index tabs, and the dialog that chooses between them; and as a vCard file ("vCardﾌｧｲﾙ").
 #pragma once
 
 #include <QVector>
@@ -13,6 +13,9 @@ extern QVector<int16_t> groupSortIdx;
 // Asks for the file (in a batch run takes batchOutFile) and writes the table; ".csv" is added
 // to a name without any period. The list then shows the first index tab.
 void writeDATA_csv();
+// Asks for the file (in a batch run takes batchOutFile) and writes the table as a vCard file,
+// one card per individual; ".vcf" is added to a name without any period.
+void writeDATA_vcf();
 // Fills kojinSortIdx and groupSortIdx with the entries of the index tabs あ … A-Z／数字 in the
 // order the list shows them.
 void makeKanaOrder();

@@ -7,7 +7,7 @@
 #include "exchange/batch.h"
 #include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
-#include "store/vn.h"
+#include "store/vn_vcard.h"
 #include "ui/desktop.h"
 #include "ui/mainhost.h"
 
@@ -26,8 +26,14 @@ int16_t csvGroupAdded = 0;
 
 namespace {
 
-const QString kOpenTitle = QStringLiteral("既存CSVﾌｧｸｽ宛先表ﾌｧｲﾙを開く");
-const QString kCsvFilter = QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*");
+// A file the import reads record by record through the store: its kind, the read format (CSV
+// files only) and its open dialog.
+struct ImportSource {
+    int16_t fileKind;
+    int16_t selIndex;
+    QString dialogTitle;
+    QString dialogFilter;
+};
 
 bool lastRunFailed = false;
 bool hourglassOn = false;
@@ -95,8 +101,14 @@ int16_t showImportCorrection(int winNo)
     return result;
 }
 
-void readDATA_csv(int16_t selINDEX)
+namespace {
+
+// The run of readDATA_csv over any file the store reads as destinations (CSV destination
+// files, vCard files).
+void readDestinations(const ImportSource& source)
 {
+    const int16_t selINDEX = source.selIndex;
+    const int16_t fileKind = source.fileKind;
     MainHost* host = mainHost();
     lastRunFailed = false;
     QString path;
@@ -106,8 +118,8 @@ void readDATA_csv(int16_t selINDEX)
     // 1. The file and the confirmation.
     if (batchMode == 0) {
         FileDialogRequest request;
-        request.title = kOpenTitle;
-        request.filter = kCsvFilter;
+        request.title = source.dialogTitle;
+        request.filter = source.dialogFilter;
         request.flags = fdFileMustExist | fdHideReadOnly;
         path = desktop().openFileDialog(request);
         if (path.isEmpty())
@@ -167,7 +179,7 @@ void readDATA_csv(int16_t selINDEX)
     // 5.-6. Open the file.
     if (batchMode == 1)
         path = batchInFile;
-    const int16_t opened = VN_CSVRead_Open(path, kCsvDestinationFile, 1, todayYear,
+    const int16_t opened = VN_CSVRead_Open(path, fileKind, 1, todayYear,
                                            int16_t((todayMonthDay >> 8) & 0xFF),
                                            int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
     if (opened != 0) {
@@ -187,7 +199,7 @@ void readDATA_csv(int16_t selINDEX)
         bool toSkip = false;
         for (;;) {
             clearKojinRec(kojinRec);
-            result = VN_CSVRead_Kojin(kCsvDestinationFile, kojinRec, status, recordNo, requested,
+            result = VN_CSVRead_Kojin(fileKind, kojinRec, status, recordNo, requested,
                                       existKojin, kojinCount, csvKojinAdded, existKojinIdx.constData(),
                                       batchMode, readPos, selINDEX, readMode);
             if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
@@ -258,7 +270,7 @@ void readDATA_csv(int16_t selINDEX)
         // 9. The rest of the individuals passed over, then the groups.
         if (toSkip) {
             setHourglass(true);
-            result = VN_CSVSkip_Kojin(status, 1, kCsvDestinationFile, skipReason, readPos);
+            result = VN_CSVSkip_Kojin(status, 1, fileKind, skipReason, readPos);
             showReadProgress(readPos, shownPos, fileSize);
             skipReason = 0;
             if (result == kCsvCannotGoOn) {
@@ -276,7 +288,7 @@ void readDATA_csv(int16_t selINDEX)
                 bool stopped = false;
                 for (;;) {
                     clearGroupRec(groupRec);
-                    result = VN_CSVRead_Group(kCsvDestinationFile, groupRec, status, members.data(),
+                    result = VN_CSVRead_Group(fileKind, groupRec, status, members.data(),
                                               recordNo, existGroup, groupCount, csvGroupAdded,
                                               existGroupIdx.constData(), batchMode, readPos, readMode);
                     showReadProgress(readPos, shownPos, fileSize);
@@ -337,7 +349,7 @@ void readDATA_csv(int16_t selINDEX)
                 if (!stopped) {
                     setHourglass(true);
                     if (skipReason == kCsvSkipLimit) {
-                        result = VN_CSVSkip_Kojin(status, 2, kCsvDestinationFile, kCsvSkipLimit, readPos);
+                        result = VN_CSVSkip_Kojin(status, 2, fileKind, kCsvSkipLimit, readPos);
                         if (batchMode == 0) {
                             shownPos = readPos;
                             int32_t total = readPos;
@@ -383,4 +395,18 @@ void readDATA_csv(int16_t selINDEX)
     clearGroupRec(groupRec);
     existKojinIdx.fill(0, 1);
     existGroupIdx.fill(0, 1);
+}
+
+} // namespace
+
+void readDATA_csv(int16_t selINDEX)
+{
+    readDestinations({kCsvDestinationFile, selINDEX, QStringLiteral("既存CSVﾌｧｸｽ宛先表ﾌｧｲﾙを開く"),
+                      QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*")});
+}
+
+void readDATA_vcf()
+{
+    readDestinations({kVCardFile, 0, QStringLiteral("既存vCardﾌｧｲﾙを開く"),
+                      QStringLiteral("vCardﾌｧｲﾙ(*.vcf)|*.vcf|すべてのﾌｧｲﾙ(*.*)|*.*")});
 }

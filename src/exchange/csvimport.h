@@ -21,6 +21,10 @@ extern int16_t csvGroupAdded;
 // read format of slot selINDEX - 1. Outside a batch run it asks for the file and a
 // confirmation; in a batch run (batchMode 1) it reads batchInFile without any window.
 void readDATA_csv(int16_t selINDEX);
+// Reads a vCard file (the menu "データ読み込み" → "vCardﾌｧｲﾙ(*.vcf)" and the batch conversion
+// /c=3) the same way: every card with a fax number becomes an individual; a vCard file has no
+// groups. In a batch run it reads batchInFile.
+void readDATA_vcf();
 
 // True when the last run ended with the failure notice (some record was not registered).
 bool csvImportHadFailures();

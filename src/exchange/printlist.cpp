@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "store/atomicwrite.h"
+#include "store/recordrules.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/fonts.h"
@@ -113,22 +114,14 @@ void printRegDate(int16_t year, int16_t monthDay)
               + QLatin1Char('/') + printNumber(monthDay % 256));
 }
 
-QString lineTypeText(uint8_t naisen)
+// A choice between angle brackets: the first two values are followed by two blanks, any other
+// value prints as the last one.
+QString printedChoice(Choice choice, uint8_t code)
 {
-    switch (naisen) {
-    case 0: return QStringLiteral("＜外線＞  ");
-    case 1: return QStringLiteral("＜内線＞  ");
-    default: return QStringLiteral("＜しない＞");
-    }
-}
-
-QString comModeText(uint8_t mode)
-{
-    switch (mode) {
-    case 0: return QStringLiteral("＜Ｇ３自動＞  ");
-    case 1: return QStringLiteral("＜Ｇ４自動＞  ");
-    default: return QStringLiteral("＜国際通信＞");
-    }
+    const int last = choiceCount(choice) - 1;
+    if (code < last)
+        return QStringLiteral("＜") + choiceName(choice, code) + QStringLiteral("＞  ");
+    return QStringLiteral("＜") + choiceName(choice, last) + QStringLiteral("＞");
 }
 
 // Index number of a line of the main window's sorted listing: the field after the displayed
@@ -410,29 +403,6 @@ void printSEPARATOR()
     job->moveDown(3);
 }
 
-void splitDepartment(const QString& dept, QString& first, QString& second)
-{
-    const qsizetype cr = dept.indexOf(QLatin1Char('\r'));
-    if (cr >= 0) {
-        first = dept.left(cr);
-        second = dept.mid(cr + 2);
-        return;
-    }
-    first = dept;
-    second.clear();
-    int col = 1;
-    for (qsizetype i = 0; i < dept.size(); ++i) {
-        const int16_t code = sjisCode(dept.at(i).unicode());
-        const int w = (code < 0 || code > 127) ? 2 : 1;
-        if (col >= 41 || (col == 40 && w == 2)) {
-            first = dept.left(i);
-            second = dept.mid(i);
-            return;
-        }
-        col += w;
-    }
-}
-
 std::vector<QStringList> wrapMemberEntries(const QStringList& entries)
 {
     std::vector<QStringList> lines;
@@ -480,10 +450,10 @@ void printKojinData(int16_t idxNo, int16_t no)
     printLineCount = int16_t(printLineCount + lines);
 
     QString dept1, dept2;
-    splitDepartment(fieldToStr(rec.busho), dept1, dept2);
+    departmentLines(fieldToStr(rec.busho), dept1, dept2);
 
     printBlockHead(no);
-    job->text(QStringLiteral("【ﾌｧｸｽ番号】 ") + lineTypeText(rec.naisen) + fieldToStr(rec.faxNo));
+    job->text(QStringLiteral("【ﾌｧｸｽ番号】 ") + printedChoice(Choice::lineType, rec.naisen) + fieldToStr(rec.faxNo));
     job->endLine();
 
     job->spc(9);
@@ -498,7 +468,7 @@ void printKojinData(int16_t idxNo, int16_t no)
     job->endLine();
 
     job->spc(9);
-    job->text(QStringLiteral("【通信ﾓｰﾄﾞ】 ") + comModeText(rec.comMode));
+    job->text(QStringLiteral("【通信ﾓｰﾄﾞ】 ") + printedChoice(Choice::comMode, rec.comMode));
     job->tab(40);
     const QString okonomi = (rec.okonomi >= 1 && rec.okonomi <= 5) ? okonomiNames[rec.okonomi - 1] : QString();
     job->text(QStringLiteral("【お好み】") + okonomi);
@@ -517,7 +487,7 @@ void printKojinData(int16_t idxNo, int16_t no)
         job->spc(9);
         job->text(QStringLiteral("【中継同報】 ＜中継局ID:") + fieldToStr(rec.relayId)
                   + QStringLiteral("/中継局に出力:")
-                  + (rec.relayOutput == 1 ? QStringLiteral("する") : QStringLiteral("しない"))
+                  + choiceName(Choice::relayOutput, rec.relayOutput == 1 ? 1 : 0)
                   + QStringLiteral("/短縮番号:") + fieldToStr(rec.dohoList) + QStringLiteral("＞"));
         job->endLine();
     }

@@ -112,9 +112,6 @@ void printSEPARATOR();
 void printKojinData(int16_t idxNo, int16_t no);
 void printGroupData(int16_t idxNo, int16_t no);
 
-// The two parts of a department as printed: at a CR LF, else before the first character that
-// would go past column 40 (a character whose code is above 127 counts two columns).
-void splitDepartment(const QString& dept, QString& first, QString& second);
 // The member entries of a group, "( 1)name" … "(10)name" …, as printed lines: the first line
 // starts after "【メンバー】 " (column 23), every line ends by column 110.
 std::vector<QStringList> wrapMemberEntries(const QStringList& entries);

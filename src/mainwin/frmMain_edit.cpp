@@ -396,7 +396,7 @@ void frmMain::addGridToGroup()
     if (chkGridIDXwithGroup() == -1)
         return;
     const int r = grdMain->selEndRow() - grdMain->selStartRow() + 1;
-    if (grpMemberCount + r > kMaxGroupMembers) {
+    if (checkMemberCount(grpMemberCount + r)) {
         stopMessage(memberLimitMessage(grpMemberCount + r - kMaxGroupMembers));
         return;
     }

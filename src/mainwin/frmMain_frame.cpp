@@ -7,6 +7,8 @@
 #include "app/taglisting.h"
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
+#include "exchange/csvexport.h"
+#include "exchange/csvimport.h"
 #include "mainwin/indextabstrip.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -247,6 +249,9 @@ void frmMain::createMenus()
     readFile_[0] = addEntry(mnuReadFile_, QStringLiteral("ReadFile(0)"), QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ"));
     readFile_[1] = addEntry(mnuReadFile_, QStringLiteral("ReadFile(1)"), QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ"));
     readFile_[2] = addEntry(mnuReadFile_, QStringLiteral("ReadFile(2)"), QStringLiteral("Tovra/Quenmark本体短縮番号ﾌｧｲﾙ"));
+    // vCard files of address books: read and written like the CSV files, without a number
+    // of the described menu arrays.
+    QAction* readVCard = addEntry(mnuReadFile_, QStringLiteral("mnuReadVCard"), QStringLiteral("vCardﾌｧｲﾙ(*.vcf)"));
     readFile_[3] = addSeparator(mnuReadFile_, QStringLiteral("ReadFile(3)"));
     readFile_[3]->setVisible(false);
     for (int j = 4; j <= 13; ++j) {
@@ -255,6 +260,7 @@ void frmMain::createMenus()
     }
     mnuF_[4] = addSubmenu(mnuFile_, mnuWriteFile_, QStringLiteral("mnuF(4)"), QStringLiteral("データ書き出し(&W)"));
     writeFile_[0] = addEntry(mnuWriteFile_, QStringLiteral("WriteFile(0)"), QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ"));
+    QAction* writeVCard = addEntry(mnuWriteFile_, QStringLiteral("mnuWriteVCard"), QStringLiteral("vCardﾌｧｲﾙ"));
     mnuF_[5] = addSeparator(mnuFile_, QStringLiteral("mnuF(5)"));
     mnuF_[6] = addEntry(mnuFile_, QStringLiteral("mnuF(6)"), QStringLiteral("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuF_[7] = addEntry(mnuFile_, QStringLiteral("mnuF(7)"), QStringLiteral("名前を付けて保存(&A)"));
@@ -277,6 +283,14 @@ void frmMain::createMenus()
     for (int j : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
         connect(readFile_[j], &QAction::triggered, this, [this, j] { readFile_Click(j); });
     connect(writeFile_[0], &QAction::triggered, this, [this] { writeFile_Click(0); });
+    connect(readVCard, &QAction::triggered, this, [this] {
+        if (!chkOtherWindows())
+            readDATA_vcf();
+    });
+    connect(writeVCard, &QAction::triggered, this, [this] {
+        if (!chkOtherWindows())
+            writeDATA_vcf();
+    });
     for (int k = 0; k < 6; ++k)
         connect(usrSet_[k], &QAction::triggered, this, [this, k] { usrSet_Click(k); });
 

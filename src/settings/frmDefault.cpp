@@ -1,9 +1,7 @@
 #include "settings/frmDefault.h"
 
 #include "app/textrules.h"
-#include "entry/frmDoho.h"
-#include "entry/frmKojin.h"
-#include "store/cp932.h"
+#include "store/recordrules.h"
 #include "store/vn.h"
 #include "ui/deptedit.h"
 #include "ui/desktop.h"
@@ -45,7 +43,9 @@ frmDefault::frmDefault(QWidget* parent)
     setFont(gothicFont(9));
     setModal(true);
 
-    const int def[6] = {0, 82, 100, 32, 32, 64};
+    const int def[6] = {0, fieldByteLimit(RecField::busho), fieldByteLimit(RecField::faxNo),
+                        fieldByteLimit(RecField::telNo), fieldByteLimit(RecField::email),
+                        fieldByteLimit(RecField::memo)};
     std::copy(std::begin(def), std::end(def), maxLenDef);
     maxLenPBox[1] = 3;
     maxLenPBox[2] = 4;
@@ -89,7 +89,7 @@ void frmDefault::createControls()
                                                     FieldRules::Limit::AfterTyping, true);
             if (i == 2)
                 rules->setRefuse([](const QString&, int, const QString& ch) {
-                    return !frmKojin::IsLegalFaxNumber(ch);
+                    return ch.isEmpty() || !isFaxNumberChar(ch.at(0));
                 });
             box = txtDef[i];
         }
@@ -246,11 +246,11 @@ void frmDefault::setDefText(int index, const QString& text)
 void frmDefault::dispDefault()
 {
     cboDefNaisen->clear();
-    cboDefNaisen->addItems({QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")});
+    cboDefNaisen->addItems(choiceNames(Choice::lineType));
     cboDefComM->clear();
-    cboDefComM->addItems({QStringLiteral("Ｇ３自動"), QStringLiteral("Ｇ４自動"), QStringLiteral("国際通信")});
+    cboDefComM->addItems(choiceNames(Choice::comMode));
     cboDefDoho->clear();
-    cboDefDoho->addItems({QStringLiteral("しない"), QStringLiteral("する")});
+    cboDefDoho->addItems(choiceNames(Choice::relayOutput));
 
     DefaultInfo info = {};
     (void)VN_IniInfoGetDefaultInfo(info);   // a failure leaves an empty block
@@ -367,28 +367,28 @@ void frmDefault::cmdDefClear_Click()
 
 int16_t frmDefault::checkDefPbox(const QString& boxNo, const QString& password)
 {
-    if (chkNumber(boxNo, 3, 1, 200) < 0)
-        return 1;
-    if (chkFixedDigits(password, 4) < 0)
-        return 2;
-    if (boxNo.isEmpty() && !password.isEmpty())
-        return 3;
-    return 0;
+    const RecordFaults faults = checkConfidentialBox(boxNo, password);
+    if (faults.empty())
+        return 0;
+    switch (faults.front().code) {
+    case RuleCode::badNumber: return 1;
+    case RuleCode::badPassword: return 2;
+    default: return 3;
+    }
 }
 
 int16_t frmDefault::checkDefDoho(const QString& stationId, const QString& list, int relayOutput)
 {
-    if (chkNumber(stationId, 2, 1, 99) < 0)
-        return 1;
-    if (frmDoho::chkDohoShortCut(list, 20) < 0)
-        return 2;
-    if (relayOutput == 1 && stationId.isEmpty() && list.isEmpty())
-        return 3;
-    if (stationId.isEmpty() && !list.isEmpty())
-        return 4;
-    if (!stationId.isEmpty() && list.isEmpty())
-        return 5;
-    return 0;
+    const RecordFaults faults = checkRelayBroadcast(stationId, list, relayOutput);
+    if (faults.empty())
+        return 0;
+    switch (faults.front().code) {
+    case RuleCode::badNumber: return 1;
+    case RuleCode::badList: return 2;
+    case RuleCode::outputWithoutRelay: return 3;
+    case RuleCode::listWithoutId: return 4;
+    default: return 5;
+    }
 }
 
 void frmDefault::cmdDefOK_Click()
@@ -400,17 +400,15 @@ void frmDefault::cmdDefOK_Click()
             setDefText(i, cut);
     }
 
-    for (const QChar c : defText(2)) {
-        if (!frmKojin::IsLegalFaxNumber(QString(c))) {
-            msgBox(QStringLiteral("[ﾌｧｸｽ番号]に不正な文字があります。\r\n\r\n"
-                                  "' [ 'と' ] '以外の半角英数字文字のみ入力可能です。"),
-                   vbCritical, kCaption);
-            return;
-        }
+    if (checkFaxNumber(defText(2))) {
+        msgBox(QStringLiteral("[ﾌｧｸｽ番号]に不正な文字があります。\r\n\r\n"
+                              "' [ 'と' ] '以外の半角英数字文字のみ入力可能です。"),
+               vbCritical, kCaption);
+        return;
     }
 
     const QString dept = defText(1);
-    if (!dept.isEmpty() && VN_checkComField(toSjis(dept).constData(), 0) == 1) {
+    if (checkDepartment(dept)) {
         msgBox(QStringLiteral("所属は２行以内で設定してください。"), vbCritical, kCaption);
         txtDefDept->setFocus();
         return;
@@ -461,6 +459,8 @@ void frmDefault::cmdDefOK_Click()
     strToField(list, info.dohoList);
     info.relayOutput = int16_t(cboDefDoho->currentIndex());
 
+    // The groups' checks passed: a station ID stands for a relay broadcast, a box number for a
+    // box.
     if (!stationId.isEmpty())
         info.sendOption = 2;
     else if (!boxNo.isEmpty())

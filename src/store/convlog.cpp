@@ -25,12 +25,12 @@ QString conversionLogFolder()
 }
 
 void ConversionLog::start(const QString& inputPath, const QString& formatName,
-                          const QString& encoding, const QDateTime& when)
+                          const QString& encoding, const QDateTime& when, const QString& title)
 {
     when_ = when;
     entries_.clear();
     header_ = QStringList{
-        QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ"),
+        title.isEmpty() ? QStringLiteral("ｶﾙﾐｵ CSVﾌｧｲﾙ変換ﾛｸﾞ") : title,
         QStringLiteral("入力ﾌｧｲﾙ: ") + inputPath,
         QStringLiteral("日時: ") + when.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
         QStringLiteral("読み込み形式: ") + formatName,

@@ -17,8 +17,9 @@
 
 class ConversionLog {
 public:
+    // `title` heads the log; empty: the title of a CSV conversion.
     void start(const QString& inputPath, const QString& formatName, const QString& encoding,
-               const QDateTime& when);
+               const QDateTime& when, const QString& title = QString());
     // A record that is not registered: its faults (a fault without a column concerns the
     // record as a whole) and extra lines of explanation, then the record's text.
     void addRecord(int line, const QString& part, const std::vector<CsvFault>& faults,

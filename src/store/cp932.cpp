@@ -111,14 +111,9 @@ QString icuDecode(const char* bytes, std::size_t length)
     return out;
 }
 
-bool isLeadByte(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // What every byte and byte pair decodes to, taken once from ICU, so that the lists, which decode
-// thousands of fields at a time, need no converter call. 0 marks a sequence that the table does
-// not hold; those go through ICU.
+// thousands of fields at a time, need no converter call. 0 marks a sequence that is no
+// character; fromSjis leaves those to ICU.
 struct DecodeTable {
     char16_t single[256] = {};
     std::vector<char16_t> pairs;   // (lead - 0x80) * 256 + trail
@@ -127,7 +122,7 @@ struct DecodeTable {
     {
         pairs.assign(128 * 256, 0);
         for (int b = 0; b < 256; ++b) {
-            if (b == 0 || isLeadByte(uint8_t(b)))
+            if (b == 0 || isSjisLeadByte(uint8_t(b)))
                 continue;
             const char c = char(b);
             const QString u = icuDecode(&c, 1);
@@ -135,12 +130,12 @@ struct DecodeTable {
                 single[b] = u.at(0).unicode();
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLeadByte(uint8_t(lead)))
+            if (!isSjisLeadByte(uint8_t(lead)))
                 continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 const char pair[2] = {char(lead), char(trail)};
                 const QString u = icuDecode(pair, 2);
-                if (u.size() == 1 && u.at(0) != QChar(0xFFFD) && u.at(0) != QChar(0x1A))
+                if (u.size() == 1 && u.at(0) != QChar(0xFFFD))
                     pairs[(lead - 0x80) * 256 + trail] = u.at(0).unicode();
             }
         }
@@ -230,7 +225,7 @@ QString fromSjis(const char* bytes, std::size_t length)
     for (std::size_t i = 0; i < length; ++i) {
         const uint8_t b = uint8_t(bytes[i]);
         char16_t u = 0;
-        if (isLeadByte(b)) {
+        if (isSjisLeadByte(b)) {
             if (i + 1 < length) {
                 u = t.pairs[(b - 0x80) * 256 + uint8_t(bytes[i + 1])];
                 ++i;
@@ -244,6 +239,31 @@ QString fromSjis(const char* bytes, std::size_t length)
     }
     out.truncate(n);
     return out;
+}
+
+char16_t sjisChar(uint8_t first, uint8_t second)
+{
+    const DecodeTable& t = decodeTable();
+    if (!isSjisLeadByte(first))
+        return t.single[first];
+    return t.pairs[std::size_t(first - 0x80) * 256 + second];
+}
+
+void forEachSjisChar(const std::function<void(uint16_t, char16_t)>& fn)
+{
+    const DecodeTable& t = decodeTable();
+    for (int b = 1; b < 256; ++b)
+        if (t.single[b] != 0)
+            fn(uint16_t(b), t.single[b]);
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isSjisLeadByte(uint8_t(lead)))
+            continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const char16_t u = t.pairs[std::size_t(lead - 0x80) * 256 + std::size_t(trail)];
+            if (u != 0)
+                fn(uint16_t(lead * 256 + trail), u);
+        }
+    }
 }
 
 QString fieldText(const char* field, std::size_t width)

@@ -9,8 +9,26 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 QByteArray toSjis(const QString& text);
+
+// Lead and trail bytes of the double-byte characters.
+constexpr bool isSjisLeadByte(uint8_t b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool isSjisTrailByte(uint8_t b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+// The character that one sequence of code page 932 stands for: a single byte that is not a
+// lead byte (second unused), or a lead byte and the byte after it. 0 when the sequence is no
+// character of the code page, and for the NUL byte. Taken from the converter once.
+char16_t sjisChar(uint8_t first, uint8_t second = 0);
+// Calls fn(sequence, character) for every single byte and every lead-trail pair that stands
+// for a character (a pair as lead * 256 + trail), singles first.
+void forEachSjisChar(const std::function<void(uint16_t, char16_t)>& fn);
 namespace cp932detail {
 // Codes of the UTF-16 units taken so far, each stored as code + 0x10000 (0: not taken yet).
 extern int32_t codeTable[65536];

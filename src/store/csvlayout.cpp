@@ -144,20 +144,6 @@ bool has(const CsvLayout& layout, CsvCol col)
     return std::find(layout.columns.begin(), layout.columns.end(), col) != layout.columns.end();
 }
 
-int byteLen(const QString& text) { return int(toSjis(text).size()); }
-
-bool hasControl(const QString& text, bool lineBreaksAllowed)
-{
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (lineBreaksAllowed && (u == '\r' || u == '\n'))
-            continue;
-        if (u < 0x20 || u == 0x7F)
-            return true;
-    }
-    return false;
-}
-
 bool allDigits(const QString& text)
 {
     return !text.isEmpty()
@@ -175,12 +161,12 @@ int numberIn(const QString& text, int maxDigits, int minValue, int maxValue)
 }
 
 // A choice given by its text or its number; -1 when it is neither.
-int choice(const QString& text, std::initializer_list<const char16_t*> names)
+int choice(const QString& text, Choice names)
 {
     const QString key = csvKey(text);
     int i = 0;
-    for (const char16_t* n : names) {
-        if (key == csvKey(QString::fromUtf16(n)) || key == QString::number(i))
+    for (const QString& n : choiceNames(names)) {
+        if (key == csvKey(n) || key == QString::number(i))
             return i;
         ++i;
     }
@@ -189,16 +175,16 @@ int choice(const QString& text, std::initializer_list<const char16_t*> names)
 
 // A choice column: an empty value leaves the field as it is; a value that is none of `names`
 // (by text or by number) is a fault that lists them. True when the value was stored.
-bool takeChoice(const QString& value, std::initializer_list<const char16_t*> names, uint8_t& field,
-                CsvCol col, std::vector<CsvFault>& faults)
+bool takeChoice(const QString& value, Choice names, uint8_t& field, CsvCol col,
+                std::vector<CsvFault>& faults)
 {
     if (csvKey(value).isEmpty())
         return false;
     const int v = choice(value, names);
     if (v < 0) {
         QString listed;
-        for (const char16_t* n : names)
-            listed += QStringLiteral("「%1」").arg(QString::fromUtf16(n));
+        for (const QString& n : choiceNames(names))
+            listed += QStringLiteral("「%1」").arg(n);
         faults.push_back({col, listed + QStringLiteral("のいずれかを指定してください。")});
         return false;
     }
@@ -251,23 +237,23 @@ std::vector<std::pair<CsvCol, QString>> columnTexts(const QStringList& fields, c
 }
 
 // A required or optional text field: checked and stored, or left empty with a fault.
-void takeText(const QString& value, char* field, int maxBytes, CsvCol col, bool required,
+void takeText(const QString& value, char* field, RecField rule, CsvCol col,
               std::vector<CsvFault>& faults)
 {
     field[0] = '\0';
-    if (value.isEmpty()) {
-        if (required)
+    const bool required = fieldRequired(rule);
+    const int maxBytes = fieldByteLimit(rule);
+    if (const auto code = checkText(rule, value)) {
+        if (*code == RuleCode::notSet)
             faults.push_back({col, kNotSet, true});
+        else if (*code == RuleCode::controlChar)
+            faults.push_back({col, kBadChar, required});
+        else
+            faults.push_back({col, QStringLiteral("%1ﾊﾞｲﾄを超えています。").arg(maxBytes), required});
         return;
     }
-    if (hasControl(value, false)) {
-        faults.push_back({col, kBadChar, required});
+    if (value.isEmpty())
         return;
-    }
-    if (byteLen(value) > maxBytes) {
-        faults.push_back({col, QStringLiteral("%1ﾊﾞｲﾄを超えています。").arg(maxBytes), required});
-        return;
-    }
     setFieldText(value, field, std::size_t(maxBytes));
 }
 
@@ -279,28 +265,48 @@ void takeDepartment(QString value, KojinRecord& rec, std::vector<CsvFault>& faul
     if (value.isEmpty())
         return;
     value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (hasControl(value, true)) {
+    if (hasControlChar(value, true)) {
         faults.push_back({CsvCol::busho, kBadChar});
         return;
     }
-    const QStringList lines = value.split(QLatin1Char('\n'));
-    if (lines.size() > 2) {
-        faults.push_back({CsvCol::busho, QStringLiteral("3行以上あります。2行以内で指定してください。")});
+    value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (const auto code = checkDepartment(value)) {
+        if (*code == RuleCode::tooManyLines)
+            faults.push_back({CsvCol::busho, QStringLiteral("3行以上あります。2行以内で指定してください。")});
+        else
+            faults.push_back({CsvCol::busho, QStringLiteral("1行が40ﾊﾞｲﾄを超えています。")});
         return;
     }
-    for (const QString& l : lines) {
-        if (byteLen(l) > 40) {
-            faults.push_back({CsvCol::busho, QStringLiteral("1行が40ﾊﾞｲﾄを超えています。")});
-            return;
-        }
-    }
-    setFieldText(lines.join(QStringLiteral("\r\n")), rec.busho, 82);
+    setFieldText(value, rec.busho, std::size_t(fieldByteLimit(RecField::busho)));
 }
 
-bool legalFaxChar(QChar c)
+// The reader's fault for a fault of the confidential box or the relay broadcast.
+CsvFault transmissionFault(const RecordFault& f)
 {
-    const ushort u = c.unicode();
-    return u >= 32 && u <= 126 && u != '[' && u != ']';
+    switch (f.code) {
+    case RuleCode::badNumber:
+        if (f.field == RecField::boxNo)
+            return {CsvCol::boxNo, QStringLiteral("1～200の数字を指定してください。")};
+        return {CsvCol::relayId, QStringLiteral("1～99の数字を指定してください。")};
+    case RuleCode::badPassword:
+        return {CsvCol::boxPass, QStringLiteral("4桁の数字を指定してください。")};
+    case RuleCode::passwordWithoutBox:
+        return {CsvCol::boxNo, QStringLiteral("暗証番号を指定するときはボックス番号も指定してください。")};
+    case RuleCode::badList:
+        return {CsvCol::dohoList, QStringLiteral("短縮番号(1～99)とグループ(#1～#9)をカンマで区切って20件まで指定してください。")};
+    case RuleCode::outputWithoutRelay:
+        return {CsvCol::relayOutput, QStringLiteral("中継局IDと同報宛先短縮番号がないときは「する」を指定できません。")};
+    case RuleCode::listWithoutId:
+        return {CsvCol::relayId, QStringLiteral("同報宛先短縮番号を指定するときは中継局IDも指定してください。")};
+    case RuleCode::idWithoutList:
+        return {CsvCol::dohoList, QStringLiteral("中継局IDを指定するときは同報宛先短縮番号も指定してください。")};
+    case RuleCode::relayWithBoxOption:
+        return {CsvCol::sendOption, QStringLiteral("「親展送信」のときは中継同報の項目を指定できません。")};
+    case RuleCode::boxWithRelayOption:
+        return {CsvCol::sendOption, QStringLiteral("「中継同報」のときは親展送信の項目を指定できません。")};
+    default:
+        return {CsvCol::none, QStringLiteral("親展送信と中継同報は同時に指定できません。")};
+    }
 }
 
 } // namespace
@@ -404,41 +410,6 @@ bool GroupRow::correctableOnly() const
     return std::all_of(faults.begin(), faults.end(), [](const CsvFault& f) { return f.correctable; });
 }
 
-int16_t checkBroadcastList(const QString& list, int maxCount)
-{
-    if (list.isEmpty())
-        return 0;
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    int count = 0;
-    for (const QString& e : list.split(QLatin1Char(','))) {
-        int16_t code = 0;
-        if (e.size() == 1) {
-            if (!((e[0] >= u'1' && e[0] <= u'9') || e[0] == u'*'))
-                code = -1;
-        } else if (e.size() == 2) {
-            const QChar f = e[0];
-            const QChar s = e[1];
-            if (e == QLatin1String("**")) {
-            } else if (s == u'*') {
-                if (!digit(f))
-                    code = -2;
-            } else if (f == u'#') {
-                if (!(s >= u'1' && s <= u'9'))
-                    code = -2;
-            } else if (!digit(f) || !digit(s)) {
-                code = -3;
-            }
-        } else {
-            code = -4;
-        }
-        if (++count > maxCount)
-            code = -5;
-        if (code != 0)
-            return code;
-    }
-    return 0;
-}
-
 KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QDate& today)
 {
     KojinRow row;
@@ -463,25 +434,25 @@ KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QD
                 row.id = id;
             break;
         }
-        case CsvCol::name: takeText(value, rec.name, 40, col, true, faults); break;
-        case CsvCol::yomi: takeText(value, rec.yomi, 80, col, true, faults); break;
+        case CsvCol::name: takeText(value, rec.name, RecField::name, col, faults); break;
+        case CsvCol::yomi: takeText(value, rec.yomi, RecField::yomi, col, faults); break;
         case CsvCol::busho: takeDepartment(value, rec, faults); break;
         case CsvCol::faxNo:
-            if (!value.isEmpty() && !std::all_of(value.begin(), value.end(), legalFaxChar)) {
+            if (checkFaxNumber(value)) {
                 rec.faxNo[0] = '\0';
                 faults.push_back({col, QStringLiteral("使用できない文字があります。' [ 'と' ] '以外の半角英数字と記号のみ使用できます。"), true});
             } else {
-                takeText(value, rec.faxNo, 100, col, true, faults);
+                takeText(value, rec.faxNo, RecField::faxNo, col, faults);
             }
             break;
-        case CsvCol::telNo: takeText(value, rec.telNo, 32, col, false, faults); break;
-        case CsvCol::email: takeText(value, rec.email, 32, col, false, faults); break;
-        case CsvCol::memo: takeText(value, rec.memo, 64, col, false, faults); break;
-        case CsvCol::naisen: takeChoice(value, {u"外線", u"内線", u"しない"}, rec.naisen, col, faults); break;
-        case CsvCol::comMode: takeChoice(value, {u"Ｇ３自動", u"Ｇ４自動", u"国際通信"}, rec.comMode, col, faults); break;
-        case CsvCol::relayOutput: takeChoice(value, {u"しない", u"する"}, rec.relayOutput, col, faults); break;
+        case CsvCol::telNo: takeText(value, rec.telNo, RecField::telNo, col, faults); break;
+        case CsvCol::email: takeText(value, rec.email, RecField::email, col, faults); break;
+        case CsvCol::memo: takeText(value, rec.memo, RecField::memo, col, faults); break;
+        case CsvCol::naisen: takeChoice(value, Choice::lineType, rec.naisen, col, faults); break;
+        case CsvCol::comMode: takeChoice(value, Choice::comMode, rec.comMode, col, faults); break;
+        case CsvCol::relayOutput: takeChoice(value, Choice::relayOutput, rec.relayOutput, col, faults); break;
         case CsvCol::sendOption:
-            if (takeChoice(value, {u"なし", u"親展送信", u"中継同報"}, rec.sendOption, col, faults))
+            if (takeChoice(value, Choice::sendOption, rec.sendOption, col, faults))
                 sendOptionGiven = true;
             break;
         case CsvCol::boxNo: boxNo = value; break;
@@ -504,39 +475,17 @@ KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QD
     }
     // The confidential box and the relay broadcast, checked as their dialogs check them.
     const std::size_t before = faults.size();
-    if (!boxNo.isEmpty() && numberIn(boxNo, 3, 1, 200) < 0)
-        faults.push_back({CsvCol::boxNo, QStringLiteral("1～200の数字を指定してください。")});
-    if (!boxPass.isEmpty() && !(allDigits(boxPass) && boxPass.size() == 4))
-        faults.push_back({CsvCol::boxPass, QStringLiteral("4桁の数字を指定してください。")});
-    if (boxNo.isEmpty() && !boxPass.isEmpty())
-        faults.push_back({CsvCol::boxNo, QStringLiteral("暗証番号を指定するときはボックス番号も指定してください。")});
-    if (!relayId.isEmpty() && numberIn(relayId, 2, 1, 99) < 0)
-        faults.push_back({CsvCol::relayId, QStringLiteral("1～99の数字を指定してください。")});
-    if (byteLen(dohoList) > 64 || checkBroadcastList(dohoList, 20) < 0)
-        faults.push_back({CsvCol::dohoList, QStringLiteral("短縮番号(1～99)とグループ(#1～#9)をカンマで区切って20件まで指定してください。")});
-    if (relayId.isEmpty() && dohoList.isEmpty() && rec.relayOutput == 1)
-        faults.push_back({CsvCol::relayOutput, QStringLiteral("中継局IDと同報宛先短縮番号がないときは「する」を指定できません。")});
-    else if (relayId.isEmpty() && !dohoList.isEmpty())
-        faults.push_back({CsvCol::relayId, QStringLiteral("同報宛先短縮番号を指定するときは中継局IDも指定してください。")});
-    else if (!relayId.isEmpty() && dohoList.isEmpty())
-        faults.push_back({CsvCol::dohoList, QStringLiteral("中継局IDを指定するときは同報宛先短縮番号も指定してください。")});
-
-    const bool boxSet = !boxNo.isEmpty() || !boxPass.isEmpty();
-    const bool relaySet = !relayId.isEmpty() || !dohoList.isEmpty() || rec.relayOutput != 0;
-    if (boxSet && relaySet)
-        faults.push_back({CsvCol::none, QStringLiteral("親展送信と中継同報は同時に指定できません。")});
-    else if (sendOptionGiven && rec.sendOption == 1 && relaySet)
-        faults.push_back({CsvCol::sendOption, QStringLiteral("「親展送信」のときは中継同報の項目を指定できません。")});
-    else if (sendOptionGiven && rec.sendOption == 2 && boxSet)
-        faults.push_back({CsvCol::sendOption, QStringLiteral("「中継同報」のときは親展送信の項目を指定できません。")});
+    Transmission t{boxNo, boxPass, relayId, dohoList, rec.relayOutput, sendOptionGiven ? rec.sendOption : -1};
+    for (const RecordFault& f : checkTransmission(t))
+        faults.push_back(transmissionFault(f));
 
     if (faults.size() == before) {
-        setFieldText(boxNo, rec.boxNo, 16);
-        setFieldText(boxPass, rec.boxPass, 16);
-        setFieldText(relayId, rec.relayId, 16);
-        setFieldText(dohoList, rec.dohoList, 64);
+        setFieldText(boxNo, rec.boxNo, std::size_t(fieldByteLimit(RecField::boxNo)));
+        setFieldText(boxPass, rec.boxPass, std::size_t(fieldByteLimit(RecField::boxPass)));
+        setFieldText(relayId, rec.relayId, std::size_t(fieldByteLimit(RecField::relayId)));
+        setFieldText(dohoList, rec.dohoList, std::size_t(fieldByteLimit(RecField::dohoList)));
         if (!sendOptionGiven)
-            rec.sendOption = boxSet ? 1 : relaySet ? 2 : 0;
+            rec.sendOption = transmissionOption(t);
     } else {
         rec.relayOutput = 0;
         rec.sendOption = 0;
@@ -559,8 +508,8 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
     std::set<int> seen;
     for (const auto& [col, value] : columnTexts(fields, layout)) {
         switch (col) {
-        case CsvCol::groupName: takeText(value, rec.name, 40, col, true, faults); break;
-        case CsvCol::groupYomi: takeText(value, rec.yomi, 80, col, true, faults); break;
+        case CsvCol::groupName: takeText(value, rec.name, RecField::groupName, col, faults); break;
+        case CsvCol::groupYomi: takeText(value, rec.yomi, RecField::groupYomi, col, faults); break;
         case CsvCol::groupDate: {
             if (csvKey(value).isEmpty())
                 break;
@@ -597,33 +546,9 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
             break;
         }
     }
-    if (int(row.memberIds.size()) > kCsvMaxMembers)
-        faults.push_back({CsvCol::members, QStringLiteral("メンバーが%1件を超えています(%2件)。").arg(kCsvMaxMembers).arg(row.memberIds.size())});
+    if (checkMemberCount(int(row.memberIds.size())))
+        faults.push_back({CsvCol::members, QStringLiteral("メンバーが%1件を超えています(%2件)。").arg(kMaxGroupMembers).arg(row.memberIds.size())});
     return row;
-}
-
-QString lineTypeText(int code)
-{
-    static const QString names[] = {QStringLiteral("外線"), QStringLiteral("内線"), QStringLiteral("しない")};
-    return code >= 0 && code < 3 ? names[code] : QString::number(code);
-}
-
-QString comModeText(int code)
-{
-    static const QString names[] = {QStringLiteral("Ｇ３自動"), QStringLiteral("Ｇ４自動"), QStringLiteral("国際通信")};
-    return code >= 0 && code < 3 ? names[code] : QString::number(code);
-}
-
-QString sendOptionText(int code)
-{
-    static const QString names[] = {QStringLiteral("なし"), QStringLiteral("親展送信"), QStringLiteral("中継同報")};
-    return code >= 0 && code < 3 ? names[code] : QString::number(code);
-}
-
-QString relayOutputText(int code)
-{
-    static const QString names[] = {QStringLiteral("しない"), QStringLiteral("する")};
-    return code >= 0 && code < 2 ? names[code] : QString::number(code);
 }
 
 QString dateText(int16_t year, int16_t monthDay)
@@ -733,9 +658,9 @@ SpeedDialGroupRow buildSpeedDialGroup(const QStringList& fields, const CsvLayout
         }
         from = i + 1;
     }
-    if (int(row.group.memberIds.size()) > kCsvMaxMembers)
+    if (checkMemberCount(int(row.group.memberIds.size())))
         faults.push_back({CsvCol::sdMembers, QStringLiteral("メンバーが%1件を超えています(%2件)。")
-                                                 .arg(kCsvMaxMembers)
+                                                 .arg(kMaxGroupMembers)
                                                  .arg(row.group.memberIds.size())});
     row.group.faults = std::move(faults);
     return row;

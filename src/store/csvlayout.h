@@ -14,6 +14,7 @@
 #pragma once
 
 #include "records.h"
+#include "recordrules.h"
 
 #include <QDate>
 #include <QString>
@@ -108,9 +109,6 @@ KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QD
 // Builds a group; its members stay IDs, the caller resolves them.
 GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QDate& today);
 
-// Most members an imported group may have, as the group window allows.
-constexpr int kCsvMaxMembers = 50;
-
 // ---- The machines' speed-dial files ----
 // Two files: the individual speed-dial file (one row per speed-dial number of the machine) and
 // the group speed-dial file (one row per group, its members given as speed-dial numbers). Both
@@ -139,17 +137,9 @@ KojinRow buildSpeedDialKojin(const QStringList& fields, const CsvLayout& layout,
 SpeedDialGroupRow buildSpeedDialGroup(const QStringList& fields, const CsvLayout& layout,
                                       const QDate& today);
 
-// Texts of the choices as the windows show them.
-QString lineTypeText(int code);
-QString comModeText(int code);
-QString sendOptionText(int code);
-QString relayOutputText(int code);
+// The registration date as the CSV files write it.
 QString dateText(int16_t year, int16_t monthDay);
 
 // A text compared the way header names and choices are recognised: width and case folded,
 // blanks removed.
 QString csvKey(const QString& text);
-
-// The checks of the transmission dialogs, for imported fields.
-// 0 when `list` is an acceptable list of broadcast destinations (or empty), else negative.
-int16_t checkBroadcastList(const QString& list, int maxCount);

@@ -1,6 +1,7 @@
 #include "tablefile.h"
 
 #include "atomicwrite.h"
+#include "tablelayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,44 +14,7 @@
 
 namespace {
 
-// "\x89KRMV\r\n\x1A": a byte above 127 and a CR LF catch transfers that mangle binary files,
-// and Ctrl-Z stops a text viewer.
-constexpr std::array<char, 8> kMagic{'\x89', 'K', 'R', 'M', 'V', '\r', '\n', '\x1A'};
-
-constexpr int kOffVersion = 8;
-constexpr int kOffHeaderSize = 10;
-constexpr int kOffKojinCount = 12;
-constexpr int kOffGroupCount = 14;
-constexpr int kOffBodyLength = 16;
-constexpr int kOffBodyCrc = 20;
-constexpr int kOffHeaderCrc = 28;
-
-constexpr std::size_t kOkonomiBytes = 80;
-constexpr std::size_t kKojinEntryBytes = 2 + sizeof(KojinRecord);
-constexpr std::size_t kGroupEntryBytes = 2 + sizeof(GroupRecord);   // before its members
-
-uint16_t getU16(const char* p)
-{
-    return uint16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8));
-}
-
-uint32_t getU32(const char* p)
-{
-    return uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8)
-        | (uint32_t(uint8_t(p[2])) << 16) | (uint32_t(uint8_t(p[3])) << 24);
-}
-
-void putU16(char* p, uint16_t v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-
-void putU32(char* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
+using namespace tablelayout;
 
 // Eight tables for CRC-32C "slicing by 8": eight bytes per step instead of one.
 using CrcTables = std::array<std::array<uint32_t, 256>, 8>;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "desttable.h"
+#include "tablelayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +21,6 @@
 
 class QIODevice;
 
-constexpr uint16_t kTableFormatVersion = 1;
-constexpr int kTableHeaderSize = 32;
 
 // Results of reading and saving; the VN_ functions hand them on.
 enum class FileResult : int16_t {

@@ -1,6 +1,7 @@
 #include "tablerepair.h"
 
 #include "cp932.h"
+#include "tablelayout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,31 +12,12 @@
 
 namespace {
 
-// The layout of docs/file-format.md, as tablefile.cpp writes it.
-constexpr std::array<char, 8> kMagic{'\x89', 'K', 'R', 'M', 'V', '\r', '\n', '\x1A'};
-constexpr int kHeaderSize = 32;
-constexpr int kOffVersion = 8;
-constexpr int kOffHeaderSize = 10;
-constexpr int kOffKojinCount = 12;
-constexpr int kOffGroupCount = 14;
-constexpr int kOffBodyLength = 16;
-constexpr int kOffBodyCrc = 20;
-constexpr int kOffHeaderCrc = 28;
-constexpr qint64 kOkonomiBytes = 80;
-constexpr qint64 kKojinEntry = 2 + qint64(sizeof(KojinRecord));
-constexpr qint64 kGroupEntry = 2 + qint64(sizeof(GroupRecord));   // before its members
-constexpr qint64 kOffMemberCount = 2 + qint64(offsetof(GroupRecord, memberCount));
+using namespace tablelayout;
 
-uint16_t getU16(const char* p)
-{
-    return uint16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8));
-}
-
-uint32_t getU32(const char* p)
-{
-    return uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8)
-        | (uint32_t(uint8_t(p[2])) << 16) | (uint32_t(uint8_t(p[3])) << 24);
-}
+// The body's parts as offsets into the bytes read.
+constexpr qint64 kOkonomi = qint64(kOkonomiBytes);
+constexpr qint64 kKojinEntry = qint64(kKojinEntryBytes);
+constexpr qint64 kGroupEntry = qint64(kGroupEntryBytes);   // before its members
 
 void addNote(DamagedTable& t, const std::string& finding)
 {
@@ -47,65 +29,19 @@ void addNote(DamagedTable& t, const std::string& finding)
 
 // ---- Code page 932 ---------------------------------------------------------------------
 
-bool isLead(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool isTrail(uint8_t b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-// Which single bytes and which lead-trail pairs are characters of code page 932, taken once
-// from the converter: a sequence is valid when it decodes to one character.
-struct Cp932Validity {
-    std::bitset<256> single;
-    std::bitset<65536> pair;
-
-    Cp932Validity()
-    {
-        for (int b = 1; b < 256; ++b) {
-            if (isLead(uint8_t(b)))
-                continue;
-            const char c = char(b);
-            const QString u = fromSjis(&c, 1);
-            single[std::size_t(b)] = u.size() == 1 && u.at(0) != QChar(0xFFFD);
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLead(uint8_t(lead)))
-                continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!isTrail(uint8_t(trail)))
-                    continue;
-                const char p[2] = {char(lead), char(trail)};
-                const QString u = fromSjis(p, 2);
-                pair[std::size_t(lead * 256 + trail)] = u.size() == 1 && u.at(0) != QChar(0xFFFD);
-            }
-        }
-    }
-};
-
-const Cp932Validity& validity()
-{
-    static const Cp932Validity v;
-    return v;
-}
-
 // Length of the sequence at p (1 or 2) and whether it is a character. A lead byte without a
 // trail byte after it is a bad sequence of one byte; the next byte is looked at again.
 std::size_t sequenceAt(const uint8_t* p, std::size_t left, bool& valid)
 {
-    const Cp932Validity& v = validity();
-    if (isLead(p[0])) {
-        if (left >= 2 && isTrail(p[1])) {
-            valid = v.pair[std::size_t(p[0] * 256 + p[1])];
+    if (isSjisLeadByte(p[0])) {
+        if (left >= 2 && isSjisTrailByte(p[1])) {
+            valid = sjisChar(p[0], p[1]) != 0;
             return 2;
         }
         valid = false;
         return 1;
     }
-    valid = v.single[p[0]];
+    valid = sjisChar(p[0]) != 0;
     return 1;
 }
 
@@ -144,8 +80,8 @@ public:
 
     qint64 readOkonomi()
     {
-        if (end_ >= kOkonomiBytes) {
-            std::memcpy(t_.okonomi.data(), b_, std::size_t(kOkonomiBytes));
+        if (end_ >= kOkonomi) {
+            std::memcpy(t_.okonomi.data(), b_, std::size_t(kOkonomi));
         } else {
             // The names that are present whole are kept, the others are the new-table names.
             const DestTable fresh = DestTable::makeEmpty();
@@ -154,7 +90,7 @@ public:
             std::memcpy(t_.okonomi.data(), b_, std::size_t(whole));
             addNote(t_, "favorites names cut");
         }
-        return std::min(end_, kOkonomiBytes);
+        return std::min(end_, kOkonomi);
     }
 
     // Individuals from p; `expected` is the header's count, or -1 when the header cannot be
@@ -348,7 +284,7 @@ FileResult readDamagedTable(const QByteArray& file, DamagedTable& table)
     const char* h = file.constData();
     if (size == 0 || std::memcmp(h, kMagic.data(), std::min<std::size_t>(std::size_t(size), kMagic.size())) != 0)
         return FileResult::notATable;
-    if (size < kHeaderSize)
+    if (size < kTableHeaderSize)
         return FileResult::truncated;
     const uint16_t version = getU16(h + kOffVersion);
     if (version > kTableFormatVersion)
@@ -359,17 +295,17 @@ FileResult readDamagedTable(const QByteArray& file, DamagedTable& table)
     const int kojinCount = getU16(h + kOffKojinCount);
     const int groupCount = getU16(h + kOffGroupCount);
     const bool headerTrusted = getU32(h + kOffHeaderCrc) == crc32c(h, kOffHeaderCrc) && version == 1
-        && getU16(h + kOffHeaderSize) == kHeaderSize && kojinCount <= kMaxKojin
+        && getU16(h + kOffHeaderSize) == kTableHeaderSize && kojinCount <= kMaxKojin
         && groupCount <= kMaxGroup;
     if (!headerTrusted)
         addNote(table, "header damaged");
 
-    const char* body = h + kHeaderSize;
-    const qint64 present = size - kHeaderSize;
+    const char* body = h + kTableHeaderSize;
+    const qint64 present = size - kTableHeaderSize;
     const qint64 length = getU32(h + kOffBodyLength);
     // A body whose checksum holds over the length the header gives is whole, even when the
     // header's counts are damaged: its entries are read by their own lengths.
-    const bool bodyIntact = length >= kOkonomiBytes && length <= present
+    const bool bodyIntact = length >= kOkonomi && length <= present
         && crc32c(body, std::size_t(length)) == getU32(h + kOffBodyCrc);
     qint64 end = present;
     if (bodyIntact) {

@@ -2,6 +2,8 @@
 // docs/batch.md describes the batch parameter.
 #include "vn.h"
 
+#include "recordrules.h"
+
 #include <QDir>
 
 #include <cstring>
@@ -78,7 +80,7 @@ int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, in
     int16_t window = 1;
     for (const auto& [letter, value] : values) {
         if (letter == u'c') {
-            if (value != QLatin1String("1") && value != QLatin1String("2"))
+            if (value.size() != 1 || value.at(0) < u'1' || value.at(0) > u'4')
                 return -1;
             conversion = int16_t(value.toInt());
         } else if (letter == u'w') {
@@ -131,18 +133,5 @@ int16_t VN_checkComField(const char* text, int16_t mode)
         return -1;
     if (!text)
         return 0;
-    constexpr std::size_t kLineBytes = 40;
-    int lines = 1;
-    std::size_t lineBytes = 0;
-    for (const char* p = text; *p; ++p) {
-        if (p[0] == '\r' && p[1] == '\n') {
-            ++lines;
-            lineBytes = 0;
-            ++p;
-            continue;
-        }
-        if (++lineBytes > kLineBytes)
-            return 1;
-    }
-    return lines > 2 ? 1 : 0;
+    return checkDepartment(QByteArray(text)) ? 1 : 0;
 }

@@ -9,6 +9,8 @@
 #include "csvsession.h"
 #include "desttable.h"
 #include "opentable.h"
+#include "vcardsession.h"
+#include "vn_vcard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -539,6 +541,7 @@ int16_t openCsvReadBytes(const QByteArray& bytes, const QString& name, int16_t f
                          const QDate& today, int16_t mode)
 {
     session().reset();
+    dropVCardRead();
     std::optional<CarriedLog> carried = std::exchange(carriedLog(), std::nullopt);
     if (fileKind < kCsvDestinationFile || fileKind > kSpeedDialGroupFile)
         return kVnBadArgument;
@@ -565,6 +568,15 @@ int16_t VN_CSVRead_Open(const QString& path, int16_t fileKind, int16_t mode, int
                         int16_t month, int16_t day, quintptr)
 {
     session().reset();
+    dropVCardRead();
+    if (fileKind == kVCardFile) {
+        carriedLog().reset();
+        auto file = std::make_unique<QFile>(path);
+        if (path.isEmpty() || !QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly))
+            return kVnCannotRead;
+        openVCardRead(std::move(file), path, QDate(year, month, day));
+        return kVnOk;
+    }
     // Only the group speed-dial file read right after the individual one carries on its log.
     if (fileKind != kSpeedDialGroupFile || mode != 0)
         carriedLog().reset();
@@ -588,6 +600,8 @@ int16_t VN_CSVRead_Kojin(int16_t sourceKind, KojinRecord& rec, int16_t& status, 
                          int16_t& requested, int16_t, int16_t, int16_t, const int16_t*,
                          int16_t batchMode, int32_t& readPos, int16_t selIndex, int16_t readMode)
 {
+    if (sourceKind == kVCardFile)
+        return vcardReadKojin(rec, status, requested, readPos, batchMode, readMode);
     auto& open = session();
     requested = 0;
     if (!open || !sourceMatches(*open, sourceKind)) {
@@ -640,6 +654,11 @@ int16_t VN_CSVRead_Group(int16_t sourceKind, GroupRecord& rec, int16_t& status, 
                          int16_t&, int16_t, int16_t, int16_t, const int16_t*, int16_t batchMode,
                          int32_t& readPos, int16_t readMode)
 {
+    if (sourceKind == kVCardFile) {
+        // A vCard file has no groups.
+        status = kCsvStatusNone;
+        return vcardReadOpen() ? kCsvNoRecord : kCsvCannotGoOn;
+    }
     auto& open = session();
     if (!open || !sourceMatches(*open, sourceKind) || !members) {
         status = kCsvStatusNone;
@@ -692,6 +711,8 @@ int16_t VN_CSVRead_Group(int16_t sourceKind, GroupRecord& rec, int16_t& status, 
 int16_t VN_CSVSkip_Kojin(int16_t& status, int16_t part, int16_t fileKind, int16_t reason,
                          int32_t& readPos)
 {
+    if (fileKind == kVCardFile)
+        return vcardSkip(status, part, reason, readPos);
     auto& open = session();
     if (!open || fileKind != open->fileKind) {
         status = kCsvStatusNone;
@@ -754,6 +775,8 @@ int16_t VN_CSVSkip_Kojin(int16_t& status, int16_t part, int16_t fileKind, int16_
 
 int16_t VN_RewriteLogInfoAndOutputMsg()
 {
+    if (vcardReadOpen())
+        return vcardRewriteLog();
     auto& open = session();
     if (!open || !open->last.valid || !open->last.pending)
         return kVnNotFound;
@@ -763,6 +786,12 @@ int16_t VN_RewriteLogInfoAndOutputMsg()
 
 int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount)
 {
+    if (vcardReadOpen()) {
+        QString path;
+        const bool written = vcardClose(endStatus, loggedCount, path);
+        lastLogPath() = path;
+        return written ? kVnOk : kVnWriteFailed;
+    }
     auto& open = session();
     loggedCount = 0;
     if (!open)

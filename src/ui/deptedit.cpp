@@ -1,6 +1,7 @@
 #include "ui/deptedit.h"
 
 #include "app/textrules.h"
+#include "store/recordrules.h"
 #include "ui/desktop.h"
 #include "ui/fieldrules.h"
 
@@ -13,9 +14,8 @@
 
 namespace {
 
-constexpr int kLineBytes = 40;
-constexpr int kBytes = 80;      // both lines without the CR LF
-constexpr int kStoredBytes = 82;
+constexpr int kLineBytes = kDeptLineBytes;
+constexpr int kBytes = kDeptLines * kDeptLineBytes;   // both lines without the CR LF
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -78,7 +78,7 @@ DeptEdit::Key DeptEdit::keyRule(const QString& text, int caret, const QString& c
     if (brk != 0) {
         if (onLine1)
             return refusedIf(getTextWidth(text.left(brk - 1)) + 1 + dbl > kLineBytes
-                             || getByteLen(text) + 1 + dbl > kStoredBytes);
+                             || getByteLen(text) + 1 + dbl > fieldByteLimit(RecField::busho));
         return refusedIf(getTextWidth(text.mid(line2 - 1)) + 1 + dbl > kLineBytes);
     }
     if (onLine1 || line2 == 0)

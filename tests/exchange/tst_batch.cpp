@@ -80,6 +80,31 @@ private slots:
         QCOMPARE(back.readAll(), original.readAll());
     }
 
+    // An address book into a table and the table out as vCard again; a card that is not
+    // registered gives exit code 3 and the log path.
+    void vcardToTableAndBack()
+    {
+        const QString table = fx->path(QStringLiteral("vcard/table.mrv"));
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/iphone.vcf")), table), &err), 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(countsOf(table), (QPair<int, int>{2, 0}));
+
+        QCOMPARE(run(QStringLiteral("/c=4 /i=%1 /o=%2").arg(table, fx->path(QStringLiteral("vcard/back"))), &err), 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QFile backFile(fx->path(QStringLiteral("vcard/back.vcf")));
+        QVERIFY(backFile.open(QIODevice::ReadOnly));
+        const QString back = QString::fromUtf8(backFile.readAll());
+        QVERIFY(back.startsWith(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:山田 太郎\r\n")));
+        QVERIFY(back.contains(QStringLiteral("TEL;TYPE=WORK,FAX:06-6543-2100\r\n")));
+
+        QCOMPARE(run(QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/gmail.vcf")),
+                                                           fx->path(QStringLiteral("vcard/gmail.mrv"))), &err), 3);
+        QVERIFY2(err.contains("ｶﾙﾐｵ: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
+        QVERIFY2(err.contains("ﾛｸﾞ: "), err.constData());
+        QCOMPARE(countsOf(fx->path(QStringLiteral("vcard/gmail.mrv"))), (QPair<int, int>{1, 0}));
+    }
+
     void faultyRecordsConvertWithTheNotice()
     {
         const QString table = fx->path(QStringLiteral("partly.mrv"));
@@ -104,6 +129,10 @@ private slots:
                                      << "bin.mrv" << batchError;
         QTest::newRow("no header row") << QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/no_header.csv")))
                                        << "noheader.mrv" << batchError;
+        QTest::newRow("no vCard file") << QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/not_vcard.vcf")))
+                                       << "notvcard.mrv" << batchError;
+        QTest::newRow("damaged table to vCard") << QStringLiteral("/c=4 /i=%1 /o=%2").arg(fixture(QStringLiteral("store/broken_magic.mrv")))
+                                                << "broken.vcf" << QByteArray("宛先表が開けません。");
         QTest::newRow("damaged table") << QStringLiteral("/c=2 /i=%1 /o=%2").arg(fixture(QStringLiteral("store/broken_magic.mrv")))
                                        << "broken.csv" << QByteArray("宛先表が開けません。");
     }

@@ -61,6 +61,8 @@ void TestCommandLine::batchParameter_data()
         << "/data/out.mrv";
     QTest::newRow("table to CSV, window hidden")
         << "/c=2 /i=/d/t.mrv /o=/d/t.csv /w=0" << 0 << 2 << 0 << "/d/t.mrv" << "/d/t.csv";
+    QTest::newRow("vCard to table") << "/c=3 /i=/d/a.vcf /o=/d/t.mrv" << 0 << 3 << 1 << "/d/a.vcf" << "/d/t.mrv";
+    QTest::newRow("table to vCard") << "/c=4 /i=/d/t.mrv /o=/d/a.vcf /w=0" << 0 << 4 << 0 << "/d/t.mrv" << "/d/a.vcf";
     QTest::newRow("window shown explicitly") << "/c=1 /i=/a.csv /o=/b.mrv /w=1" << 0 << 1 << 1
                                              << "/a.csv" << "/b.mrv";
     QTest::newRow("switches in any order") << "/o=/x/o.mrv /w=0 /c=1 /i=/x/i.csv" << 0 << 1 << 0
@@ -86,7 +88,8 @@ void TestCommandLine::batchParameter_data()
 
     QTest::newRow("no value") << "/x" << bad << -1 << -1 << "" << "";
     QTest::newRow("empty") << "" << bad << -1 << -1 << "" << "";
-    QTest::newRow("kind 3") << "/c=3 /i=/a /o=/b" << bad << -1 << -1 << "" << "";
+    QTest::newRow("kind 5") << "/c=5 /i=/a /o=/b" << bad << -1 << -1 << "" << "";
+    QTest::newRow("kind 12") << "/c=12 /i=/a /o=/b" << bad << -1 << -1 << "" << "";
     QTest::newRow("kind not a number") << "/c=x /i=/a /o=/b" << bad << -1 << -1 << "" << "";
     QTest::newRow("window 2") << "/c=1 /i=/a /o=/b /w=2" << bad << -1 << -1 << "" << "";
     QTest::newRow("unknown switch") << "/c=1 /i=/a /o=/b /z=1" << bad << -1 << -1 << "" << "";

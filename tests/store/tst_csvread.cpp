@@ -540,7 +540,7 @@ void TestCsvRead::openFailures()
 {
     QCOMPARE(VN_CSVRead_Open(dir_.filePath(QStringLiteral("missing.csv")), 1, 1, 2025, 1, 1, 0), kVnCannotRead);
     QCOMPARE(VN_CSVRead_Open(dir_.path(), 1, 1, 2025, 1, 1, 0), kVnCannotRead);
-    QCOMPARE(VN_CSVRead_Open(fixture(QStringLiteral("cp932_crlf.csv")), 4, 1, 2025, 1, 1, 0), kVnBadArgument);
+    QCOMPARE(VN_CSVRead_Open(fixture(QStringLiteral("cp932_crlf.csv")), 5, 1, 2025, 1, 1, 0), kVnBadArgument);
     // Reading without an open file cannot go on.
     int16_t status = 0, no = 1, req = 0;
     int32_t pos = 0;

@@ -253,7 +253,7 @@ private slots:
 
     void openArguments()
     {
-        QCOMPARE(VN_CSVRead_Open(fixture(QStringLiteral("kojin_clean.csv")), 4, 1, 2025, 6, 30, 0), kVnBadArgument);
+        QCOMPARE(VN_CSVRead_Open(fixture(QStringLiteral("kojin_clean.csv")), 5, 1, 2025, 6, 30, 0), kVnBadArgument);
         QCOMPARE(VN_CSVRead_Open(fixture(QStringLiteral("none.csv")), kSpeedDialKojinFile, 1, 2025, 6, 30, 0),
                  kVnCannotRead);
     }
