@@ -8,36 +8,34 @@
 #include "ui/fonts.h"
 #include "ui/mainhost.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString kTitle = QStringLiteral("ﾛｸﾞ表示");
 
-void place(QWidget* w, int x, int y, int width, int height)
-{
-    w->setGeometry(twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height));
-}
-
 } // namespace
 
 frmLogDg::frmLogDg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("frmLogDg"));
     setWindowTitle(kTitle);
     setFont(gothicFont(9));
-    setFixedSize(twipsToPixels(5910), twipsToPixels(4335));
+    setSizeGripEnabled(true);
 
     lblFile = new QLabel(QStringLiteral("ｴﾗｰﾛｸﾞ"), this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
-    place(lblFile, 240, 120, 2400, 255);
     txtFile = new QPlainTextEdit(this);
     txtFile->setObjectName(QStringLiteral("txtFile"));
     txtFile->setReadOnly(true);
@@ -45,14 +43,32 @@ frmLogDg::frmLogDg(QWidget* parent)
     txtFile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFile->setEnabled(false);
-    place(txtFile, 240, 420, 5415, 3135);
+    chkWrap = new QCheckBox(QStringLiteral("折り返して表示(&W)"), this);
+    chkWrap->setObjectName(QStringLiteral("chkWrap"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    place(cmdOK, 2610, 3720, 1245, 375);
     cmdLogDel = new QPushButton(QStringLiteral("ﾛｸﾞﾌｧｲﾙ削除"), this);
     cmdLogDel->setObjectName(QStringLiteral("cmdLogDel"));
-    place(cmdLogDel, 4005, 3720, 1650, 375);
+    cmdOK->setMinimumWidth(twipsToPixels(1245));
+    cmdLogDel->setMinimumWidth(twipsToPixels(1650));
     cmdOK->setDefault(true);
+
+    // The designed places as margins and gaps; the text box takes whatever the window gains.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(chkWrap);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addSpacing(twipsToPixels(150));
+    buttons->addWidget(cmdLogDel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twipsToPixels(240), twipsToPixels(120), twipsToPixels(240), twipsToPixels(180));
+    layout->setSpacing(twipsToPixels(45));
+    layout->addWidget(lblFile);
+    layout->addWidget(txtFile, 1);
+    layout->addSpacing(twipsToPixels(120));
+    layout->addLayout(buttons);
+    setMinimumSize(twipsToPixels(4500), twipsToPixels(2400));
+    resize(twipsToPixels(5910), twipsToPixels(4335));
 
     // Its designed place on the screen.
     QPoint origin;
@@ -62,6 +78,10 @@ frmLogDg::frmLogDg(QWidget* parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdLogDel, &QPushButton::clicked, this, &frmLogDg::cmdLogDel_Click);
+    connect(chkWrap, &QCheckBox::toggled, this, [this](bool on) {
+        txtFile->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        txtFile->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+    });
 }
 
 frmLogDg::~frmLogDg()

@@ -1,10 +1,12 @@
 // The conversion log viewer: shows a log file as text (at most 65535 bytes of it) in a
-// read-only box and can delete the file.
+// read-only box and can delete the file. The window starts at its designed size and can be
+// resized and maximised; long lines scroll sideways, or wrap when "折り返して表示" is on.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,6 +37,7 @@ private:
 
     QLabel* lblFile = nullptr;
     QPlainTextEdit* txtFile = nullptr;
+    QCheckBox* chkWrap = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdLogDel = nullptr;
     QString logPath_;

@@ -4,6 +4,7 @@
 #include "app/textrules.h"
 #include "exchange/csvimport.h"
 #include "exchange/frmMsg.h"
+#include "store/duplicates.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/mainhost.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -37,18 +39,6 @@ void progress(int16_t pos, int16_t total)
 {
     int16_t kind = 0;
     dispCountProgress(pos, total, kind);
-}
-
-bool sameText(const char* a, const char* b, std::size_t width)
-{
-    int16_t differ = 1;
-    isTextDiffer(a, b, width, differ);
-    return differ == 0;
-}
-
-template <std::size_t N> bool sameText(const char (&a)[N], const char (&b)[N])
-{
-    return sameText(a, b, N);
 }
 
 } // namespace
@@ -78,29 +68,14 @@ void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t&
 
 void isTextDiffer(const char* text1, const char* text2, std::size_t width, int16_t& result)
 {
-    // Positions count from 1; 0 means the field holds no NUL.
-    const auto nulAt = [width](const char* t) -> std::size_t {
-        const void* nul = std::memchr(t, 0, width);
-        return nul ? std::size_t(static_cast<const char*>(nul) - t) + 1 : 0;
-    };
-    const std::size_t p1 = nulAt(text1);
-    const std::size_t p2 = nulAt(text2);
-    if (p1 != p2)
-        result = 1;
-    else if (p1 < 2)
-        result = 0;
-    else
-        result = std::memcmp(text1, text2, p1 - 1) == 0 ? 0 : 1;
+    result = sameField(text1, text2, width) ? 0 : 1;
 }
 
 void isNewKojin(const KojinRecord& rec, int16_t& result)
 {
     for (int i = 0; i < existKojinFill && i < existKojinIdx.size(); ++i) {
         KojinRecord existing;
-        if (VN_readKojin(existing, existKojinIdx[i]) != 0)
-            continue;
-        if (sameText(rec.name, existing.name) && sameText(rec.yomi, existing.yomi)
-            && sameText(rec.busho, existing.busho) && sameText(rec.faxNo, existing.faxNo)) {
+        if (VN_readKojin(existing, existKojinIdx[i]) == 0 && sameKojin(rec, existing)) {
             result = 0;
             return;
         }
@@ -108,14 +83,22 @@ void isNewKojin(const KojinRecord& rec, int16_t& result)
     result = 1;
 }
 
-void isNewGroup(const GroupRecord& rec, int16_t& result)
+void isNewGroup(const GroupRecord& rec, const int16_t* members, int16_t& result)
 {
+    const std::span<const int16_t> brought(members, std::size_t(std::max<int16_t>(rec.memberCount, 0)));
     for (int i = 0; i < existGroupFill && i < existGroupIdx.size(); ++i) {
         bool equal = false;
         if (VN_openGroup(existGroupIdx[i]) == 0) {
             GroupRecord existing;
-            if (VN_readGroupData(existing) == 0)
-                equal = sameText(rec.name, existing.name) && sameText(rec.yomi, existing.yomi);
+            if (VN_readGroupData(existing) == 0) {
+                std::vector<int16_t> existingMembers;
+                for (int16_t m = 0; m < existing.memberCount; ++m) {
+                    IndexList entry = {};
+                    if (VN_readGroupMember(entry) == 0)
+                        existingMembers.push_back(entry.idx);
+                }
+                equal = sameGroup(rec, brought, existing, existingMembers);
+            }
         }
         (void)VN_closeGroup();
         if (equal) {
@@ -207,7 +190,7 @@ void readFileUPD()
                 if (VN_seqReadGrp(handle, i, groupRec, members.data()) != 0)
                     continue;
                 int16_t isNew = 0;
-                isNewGroup(groupRec, isNew);
+                isNewGroup(groupRec, members.data(), isNew);
                 if (isNew == 0)
                     continue;
                 groupRec.okonomi = 0;

@@ -12,13 +12,14 @@
 // The menu entry: asks for the file and a confirmation, merges it, lists the tab again.
 void readFileUPD();
 
-// result := 1 when no individual registered before the merge has the name, reading,
-// department and fax number of `rec`, else 0.
+// result := 1 when no individual registered before the merge is the same destination as `rec`
+// (duplicates.h: name, reading, department and fax number), else 0.
 void isNewKojin(const KojinRecord& rec, int16_t& result);
-// result := 1 when no group registered before the merge has the name and reading of `rec`.
-void isNewGroup(const GroupRecord& rec, int16_t& result);
+// result := 1 when no group registered before the merge is the same as `rec` with its
+// `rec.memberCount` members (name, reading and members), else 0.
+void isNewGroup(const GroupRecord& rec, const int16_t* members, int16_t& result);
 // result := 0 when the two text fields of `width` bytes hold the same text (compared byte for
-// byte up to the terminating NUL; two empty fields are the same), else 1.
+// byte up to the terminating NUL or the field's end; two empty fields are the same), else 1.
 void isTextDiffer(const char* text1, const char* text2, std::size_t width, int16_t& result);
 
 // Fills existKojinIdx (when `kojin`) and existGroupIdx (when `groups`) with the index numbers

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 class FlexGrid;
 class GridSelection;
@@ -141,6 +142,17 @@ public:
     // mnuPrintPreview, under mnuF(9) and enabled with it: the print preview of the same pages.
     void printPreviewCommand();
 
+    // ---- Taking a whole import back (frmMain_commands.cpp) ----
+    // Runs an import so that it can be taken back in one step: the store keeps a copy of the
+    // table first; when the import changed the table, mnuE(0) offers to put the copy back
+    // ("データ読み込みを元に戻す(&U)") until the table changes again or is closed.
+    void runUndoableImport(const std::function<void()>& import);
+    // True while the last import can be taken back.
+    bool importUndoAvailable();
+    // Puts the table back as it was before the last import: its entries, the favorites tabs,
+    // the list of the tab shown and the change mark. Refused while a sub-window is open.
+    void undoImport();
+
     // ---- Menu entries and controls (other windows switch some of them) ----
     QAction* mnuF(int i) const { return mnuF_[i]; }
     QAction* mnuE(int i) const { return mnuE_[i]; }
@@ -197,6 +209,13 @@ private:
     void onGridActivated(int row);
     void onColumnBytesChanged();
     void onTabStripMouseRelease(Qt::MouseButton button);
+
+    // import undo: ends the offer (the copy goes, mnuE(0) gets its own caption and the state
+    // the edit rules gave it back); while the offer stands mnuE(0) is enabled and captioned
+    // for it, and what the edit rules set meanwhile is noted for its end.
+    void endImportUndo();
+    void undoEntryChanged();
+    void showImportUndoEntry();
 
     // files
     int selectSaveFile();
@@ -278,4 +297,14 @@ private:
 
     // edit
     uint8_t okoSaved = 0;
+
+    // The last import while it can be taken back: the store's change count right after it,
+    // and the change mark the table had before it.
+    struct ImportUndo {
+        bool armed = false;
+        quint64 changes = 0;
+        int16_t fileModified = 0;
+    } importUndo;
+    bool inUndoEntryHook = false;
+    bool ruleUndoEnabled = false;   // mnuE(0) as the edit rules set it last
 };

@@ -158,6 +158,11 @@ void frmMain::mnuE_Click(int index)
     switch (index) {
     case 0:
         editCommand = 10;
+        // Right after an import the whole import is what is taken back.
+        if (importUndoAvailable()) {
+            undoImport();
+            break;
+        }
         mainUndo(1);
         if (mainState == 10 || mainState == 40)
             refreshSearchWindow();

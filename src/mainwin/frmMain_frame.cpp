@@ -285,7 +285,7 @@ void frmMain::createMenus()
     connect(writeFile_[0], &QAction::triggered, this, [this] { writeFile_Click(0); });
     connect(readVCard, &QAction::triggered, this, [this] {
         if (!chkOtherWindows())
-            readDATA_vcf();
+            runUndoableImport(readDATA_vcf);
     });
     connect(writeVCard, &QAction::triggered, this, [this] {
         if (!chkOtherWindows())

@@ -52,8 +52,15 @@ frmReadItem::frmReadItem(QWidget* parent)
         const int count = std::clamp<int>(info.itemCount, 0, kReadItemCount);
         for (int j = 0; j < count; ++j) {
             const int code = info.items[j];
-            // A code outside the table, or one already placed, is left out.
-            if (code < 1 || code > kReadItemCount || used[code])
+            // The columns of a format saved from the import preview that the item list does
+            // not offer (columns not read, the standard layout's own) keep their places. A
+            // code outside the table, or an item already placed, is left out.
+            if (!isListedReadItem(code)) {
+                if (!readItemName(code).isEmpty())
+                    insertCodeItem(ReadList, ReadList->count(), readItemName(code), code);
+                continue;
+            }
+            if (used[code])
                 continue;
             insertCodeItem(ReadList, ReadList->count(), readItemName(code), code);
             used[code] = true;
@@ -166,7 +173,10 @@ void frmReadItem::ItemDel_Click()
         return;
     }
     const int itemBefore = std::max(selectedRow(ItemList), 0);
-    if (isRelayItem(code)) {
+    if (!isListedReadItem(code)) {
+        // Not one of the items offered: it leaves the format without going to the list.
+        delete ReadList->takeItem(k);
+    } else if (isRelayItem(code)) {
         delReadItem(kItemDohoList);
         delReadItem(kItemRelayOutput);
         delReadItem(kItemRelayId);
@@ -200,34 +210,23 @@ void frmReadItem::ReadOK_Click()
     strToField(name.left(getFitLength(name, kReadFormatNameBytes)), info.name,
                kReadFormatNameBytes);
     const QList<int> codes = listCodes(ReadList);
+    // A format saved from the import preview may stand at fourteen entries with columns not
+    // read; an item added to it would not fit.
+    if (codes.size() > kReadItemCount) {
+        msgBox(QStringLiteral("読み込み項目は14個までです。\r\n読み込まない列か項目を削除して下さい。"), vbCritical, kCaption);
+        return;
+    }
     info.itemCount = int16_t(codes.size());
     int n = 0;
-    bool relay[3] = {};
-    bool boxNo = false;
-    bool boxPass = false;
     for (int code : codes) {
-        if (isRelayItem(code))
-            relay[code - kItemRelayId] = true;
-        boxNo = boxNo || code == kItemBoxNo;
-        boxPass = boxPass || code == kItemBoxPass;
         if (code != kItemDohoList)
             info.items[n++] = int16_t(code);
     }
-
-    const int relayCount = int(relay[0]) + int(relay[1]) + int(relay[2]);
-    if (relayCount > 0 && relayCount < 3) {
-        msgBox(QStringLiteral("中継同報指定の設定が不正です。\r\n中継同報を設定するときは、"
-                              "中継局ID、中継局に出力、同報宛先短縮番号をすべて設定して下さい。"),
-               vbCritical, kCaption);
+    if (const QString fault = readFormatItemsFault(codes); !fault.isEmpty()) {
+        msgBox(fault, vbCritical, kCaption);
         return;
     }
-    if (boxPass && !boxNo) {
-        msgBox(QStringLiteral("親展ﾎﾞｯｸｽ指定の設定が不正です。\r\n親展暗証番号を設定するときは、"
-                              "親展ﾎﾞｯｸｽ番号も同時に設定して下さい。"),
-               vbCritical, kCaption);
-        return;
-    }
-    if (relay[2]) {
+    if (codes.contains(kItemDohoList)) {
         if (codes.last() != kItemDohoList
             && msgBox(QStringLiteral("同報宛先短縮番号は、ﾚｺｰﾄﾞの末尾へ設定しなければなりません。"
                                      "\r\nﾚｺｰﾄﾞの末尾へ設定してもよろしいですか？"),

@@ -1,6 +1,7 @@
 #include "settings/readformats.h"
 
 #include "app/textrules.h"
+#include "store/csvlayout.h"
 #include "store/vn.h"
 
 #include <QAction>
@@ -16,9 +17,31 @@ QString readItemName(int code)
         "",         "ID",           "名前",       "ふりがな",         "所属",
         "ﾌｧｸｽ番号", "電話番号",     "E-mail",     "メモ",             "通信モード",
         "親展ボックス番号", "親展暗証番号", "中継局ID", "中継局に出力", "同報宛先短縮番号"};
-    if (code < 1 || code > kReadItemCount)
+    if (isListedReadItem(code))
+        return QString::fromUtf8(names[code]);
+    if (!isFormatCode(code))
         return QString();
-    return QString::fromUtf8(names[code]);
+    if (code < 0)
+        return code == -1 ? QStringLiteral("(読み込まない列)") : QStringLiteral("(読み込まない列 ×%1)").arg(-code);
+    return csvColumnName(formatCodeColumn(code));
+}
+
+bool isListedReadItem(int code)
+{
+    return code >= 1 && code <= kReadItemCount;
+}
+
+QString readFormatItemsFault(const QList<int>& codes)
+{
+    const int relay = int(codes.contains(kItemRelayId)) + int(codes.contains(kItemRelayOutput))
+        + int(codes.contains(kItemDohoList));
+    if (relay > 0 && relay < 3)
+        return QStringLiteral("中継同報指定の設定が不正です。\r\n中継同報を設定するときは、"
+                              "中継局ID、中継局に出力、同報宛先短縮番号をすべて設定して下さい。");
+    if (codes.contains(kItemBoxPass) && !codes.contains(kItemBoxNo))
+        return QStringLiteral("親展ﾎﾞｯｸｽ指定の設定が不正です。\r\n親展暗証番号を設定するときは、"
+                              "親展ﾎﾞｯｸｽ番号も同時に設定して下さい。");
+    return QString();
 }
 
 bool isRequiredReadItem(int code)

@@ -5,6 +5,7 @@
 
 #include "store/records.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -32,8 +33,15 @@ enum ReadItemCode : int16_t {
     kItemDohoList = 14,   // always the last column
 };
 
-// The name an item is shown with; empty for a code outside 1..14.
+// The name an item is shown with: the fourteen items, and the codes a format saved from the
+// import preview may hold besides (the standard layout's own columns, columns not read);
+// empty for any other code.
 QString readItemName(int code);
+// True for the fourteen items that the editor offers.
+bool isListedReadItem(int code);
+// What is wrong with the item codes of a format, as the editor's messages say it: relay items
+// that stand only partly, or a box password without the box number; empty when nothing is.
+QString readFormatItemsFault(const QList<int>& codes);
 // Name, reading and fax number: a format always holds them.
 bool isRequiredReadItem(int code);
 

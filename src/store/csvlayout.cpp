@@ -380,6 +380,29 @@ std::optional<CsvLayout> groupHeader(const QStringList& fields)
     return layout;
 }
 
+bool isFormatCode(int code)
+{
+    return (code >= -kFormatMostSkipped && code <= -1) || (code >= 1 && code <= kFormatCodeRegDate);
+}
+
+CsvCol formatCodeColumn(int code)
+{
+    switch (code) {
+    case kFormatCodeNaisen: return CsvCol::naisen;
+    case kFormatCodeSendOption: return CsvCol::sendOption;
+    case kFormatCodeRegDate: return CsvCol::regDate;
+    default: return code >= 1 && code <= 14 ? CsvCol(code) : CsvCol::none;
+    }
+}
+
+int16_t formatCodeOf(CsvCol col)
+{
+    for (int code = 1; code <= kFormatCodeRegDate; ++code)
+        if (formatCodeColumn(code) == col)
+            return int16_t(code);
+    return 0;
+}
+
 CsvLayout formatLayout(const ReadInfo& info)
 {
     CsvLayout layout;
@@ -387,10 +410,12 @@ CsvLayout formatLayout(const ReadInfo& info)
     std::set<int> seen;
     for (int i = 0; i < count; ++i) {
         const int code = info.items[i];
-        if (code < 1 || code > 14 || !seen.insert(code).second)
+        if (code < 0 && code >= -kFormatMostSkipped)
+            layout.columns.insert(layout.columns.end(), std::size_t(-code), CsvCol::none);
+        else if (!isFormatCode(code) || !seen.insert(code).second)
             layout.columns.push_back(CsvCol::none);
         else
-            layout.columns.push_back(CsvCol(code));
+            layout.columns.push_back(formatCodeColumn(code));
     }
     if (!has(layout, CsvCol::name) && !has(layout, CsvCol::yomi) && !has(layout, CsvCol::faxNo))
         return {};
@@ -664,4 +689,9 @@ SpeedDialGroupRow buildSpeedDialGroup(const QStringList& fields, const CsvLayout
                                                  .arg(row.group.memberIds.size())});
     row.group.faults = std::move(faults);
     return row;
+}
+
+CsvCol kojinColumnNamed(const QString& header)
+{
+    return kojinNames().value(csvKey(header), CsvCol::none);
 }

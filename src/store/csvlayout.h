@@ -83,6 +83,20 @@ bool isGroupPartMarker(const QStringList& fields);
 // format names no usable column.
 CsvLayout formatLayout(const ReadInfo& info);
 
+// Codes a read format may hold beyond the fourteen items (a format saved from the import
+// preview holds them): the standard layout's own columns, and a code -n for n columns in a
+// row that are not read.
+constexpr int16_t kFormatCodeNaisen = 15;
+constexpr int16_t kFormatCodeSendOption = 16;
+constexpr int16_t kFormatCodeRegDate = 17;
+constexpr int kFormatMostSkipped = 9999;
+// True for a code a stored read format may hold.
+bool isFormatCode(int code);
+// The column a code of a read format stands for; none for a run of columns not read.
+CsvCol formatCodeColumn(int code);
+// The code that stands for `col` in a read format; 0 for a column no format can hold.
+int16_t formatCodeOf(CsvCol col);
+
 struct CsvFault {
     CsvCol column = CsvCol::none;   // none: the record as a whole
     QString reason;
@@ -143,3 +157,7 @@ QString dateText(int16_t year, int16_t monthDay);
 // A text compared the way header names and choices are recognised: width and case folded,
 // blanks removed.
 QString csvKey(const QString& text);
+
+// The column of the individual part that a header name stands for (its name or one of the
+// other names the header row accepts); none for a name it does not know.
+CsvCol kojinColumnNamed(const QString& header);

@@ -90,6 +90,24 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 // the index number in the open table that the import's member buffer holds.
 [[nodiscard]] int16_t VN_readGroupMemberOnTaiwa(IndexList& entry, int16_t number);
 
+// ---- Taking an import back ----------------------------------------------------------------
+
+// A count that grows with every change of the open table: each entry written, deleted or
+// brought back, each favorites name written, a copy put back. Equal counts mean no change
+// in between.
+[[nodiscard]] int16_t VN_tableChangeCount(quint64& count);
+// Keeps a copy of the open table as it is now (entries, members, favorites names, what the
+// deletions need for their undo, and which entries earlier imports made of their IDs and
+// speed-dial numbers), in place of a copy kept before. The copy goes when the table closes.
+[[nodiscard]] int16_t VN_keepTableCopy();
+// Puts the copy back as the open table and lets it go; open cursors are closed. kVnCannotUndo
+// when no copy is kept.
+[[nodiscard]] int16_t VN_restoreTableCopy();
+// Lets the copy go.
+int16_t VN_dropTableCopy();
+// True while a copy of the open table is kept.
+bool VN_hasTableCopy();
+
 // ---- Cursors -------------------------------------------------------------------------------
 
 // Cursors list the entries as they were when the cursor was opened; an entry deleted since is

@@ -11,6 +11,7 @@
 
 #include "atomicwrite.h"
 #include "cp932.h"
+#include "csvlayout.h"
 #include "inicodec.h"
 
 #include <QDir>
@@ -105,7 +106,7 @@ ReadInfo usable(const ReadInfo& r)
 {
     bool ok = r.itemCount >= 0 && r.itemCount <= 14;
     for (int i = 0; ok && i < r.itemCount; ++i)
-        ok = r.items[i] >= 1 && r.items[i] <= 14;
+        ok = isFormatCode(r.items[i]);
     if (ok)
         return r;
     ReadInfo empty;

@@ -133,9 +133,33 @@ void keepWritten(const QString& path, DestTable&& table)
     lastWritten().emplace(WrittenTable{path, *file, std::move(table)});
 }
 
+// Changes of the open table's entries and favorites names so far (VN_tableChangeCount).
+quint64 tableChanges = 0;
+
+// The open table as it was before an import, kept so that the import can be taken back in one
+// step, with what the store remembered then of the imports before it.
+struct TableCopy {
+    DestTable table;
+    std::map<int, int16_t> assignedFor;
+    std::map<int, int16_t> speedDialFor;
+};
+
+std::optional<TableCopy>& tableCopy()
+{
+    static std::optional<TableCopy> copy;
+    return copy;
+}
+
+void countChange(int16_t result)
+{
+    if (result == kVnOk)
+        ++tableChanges;
+}
+
 // Closes the open table without saving; its memory goes to the next table.
 void closeCurrent()
 {
+    tableCopy().reset();
     auto& open = current();
     if (open) {
         recycle(std::move(open->table));
@@ -359,6 +383,7 @@ int16_t VN_writeKojin(KojinRecord& rec, int16_t idx, int16_t requested)
     if (added && requested > 0)
         open->assignedFor[requested] = assigned;
     noteSeqAssignment(*open, added, false, assigned);
+    countChange(code(r));
     return code(r);
 }
 
@@ -370,13 +395,16 @@ int16_t VN_delKojin(int16_t idx)
     const TableResult r = open->table.deleteKojin(idx);
     if (r == TableResult::ok)
         std::erase_if(open->speedDialFor, [idx](const auto& e) { return e.second == idx; });
+    countChange(code(r));
     return code(r);
 }
 
 int16_t VN_undoKojin(int16_t idx)
 {
     auto& open = current();
-    return open ? code(open->table.undoKojin(idx)) : kVnNoTable;
+    const int16_t r = open ? code(open->table.undoKojin(idx)) : kVnNoTable;
+    countChange(r);
+    return r;
 }
 
 int16_t VN_writeGroup(GroupRecord& rec, int16_t idx, int16_t count, const int16_t* members)
@@ -388,19 +416,24 @@ int16_t VN_writeGroup(GroupRecord& rec, int16_t idx, int16_t count, const int16_
     int16_t assigned = 0;
     const TableResult r = open->table.writeGroup(rec, idx, members, count, &assigned);
     noteSeqAssignment(*open, r == TableResult::ok && open->table.groupCount() > before, true, assigned);
+    countChange(code(r));
     return code(r);
 }
 
 int16_t VN_delGroupData(int16_t idx)
 {
     auto& open = current();
-    return open ? code(open->table.deleteGroup(idx)) : kVnNoTable;
+    const int16_t r = open ? code(open->table.deleteGroup(idx)) : kVnNoTable;
+    countChange(r);
+    return r;
 }
 
 int16_t VN_undoGroupData(int16_t idx)
 {
     auto& open = current();
-    return open ? code(open->table.undoGroup(idx)) : kVnNoTable;
+    const int16_t r = open ? code(open->table.undoGroup(idx)) : kVnNoTable;
+    countChange(r);
+    return r;
 }
 
 int16_t VN_initKojinFlag()
@@ -484,6 +517,57 @@ int16_t importedIndexOf(int id)
     if (mapped == open->assignedFor.end() || !open->table.hasKojin(mapped->second))
         return 0;
     return mapped->second;
+}
+
+// ---- Taking an import back ------------------------------------------------------------------
+
+int16_t VN_tableChangeCount(quint64& count)
+{
+    count = tableChanges;
+    return current() ? kVnOk : kVnNoTable;
+}
+
+int16_t VN_keepTableCopy()
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    tableCopy().emplace(TableCopy{open->table, open->assignedFor, open->speedDialFor});
+    return kVnOk;
+}
+
+int16_t VN_restoreTableCopy()
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    auto& copy = tableCopy();
+    if (!copy)
+        return kVnCannotUndo;
+    open->table = std::move(copy->table);
+    open->assignedFor = std::move(copy->assignedFor);
+    open->speedDialFor = std::move(copy->speedDialFor);
+    copy.reset();
+    // Cursors listed the entries of the table that is gone.
+    open->tagCursor = {};
+    open->searchCursor = {};
+    open->groupCursor = {};
+    open->seqHandle = 0;
+    open->seqSource = 0;
+    open->seqAssigned.clear();
+    ++tableChanges;
+    return kVnOk;
+}
+
+int16_t VN_dropTableCopy()
+{
+    tableCopy().reset();
+    return kVnOk;
+}
+
+bool VN_hasTableCopy()
+{
+    return tableCopy().has_value() && current().has_value();
 }
 
 // ---- Cursors -------------------------------------------------------------------------------
@@ -633,6 +717,7 @@ int16_t VN_writeOkonomi(int16_t n, const char* buffer)
         std::memcpy(names, buffer, 80);
     else
         std::memcpy(names + 16 * (n - 1), buffer + 16 * (n - 1), 16);
+    ++tableChanges;
     return kVnOk;
 }
 

@@ -77,6 +77,11 @@ public:
     // preview. Returns when the preview is closed. A backend without a preview shows none.
     virtual void showPrintPreview(QPrinter& printer, QWidget* parent,
                                   const std::function<void(QPrinter*)>& paint);
+    // Shows the window that lets the user look at a file before an import reads it (the
+    // import preview) by running `show`, which shows it modally and returns true for its OK.
+    // A backend that shows no windows returns true without running it: the import then reads
+    // the file as its read format says.
+    virtual bool runImportPreview(const std::function<bool()>& show) { return show(); }
 };
 
 // The backend in use. Without one installed, the real backend is used.

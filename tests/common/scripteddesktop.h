@@ -63,6 +63,7 @@ public:
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
     void showPrintPreview(QPrinter& printer, QWidget* parent,
                           const std::function<void(QPrinter*)>& paint) override;
+    bool runImportPreview(const std::function<bool()>& show) override;
 
     std::vector<ShownBox> boxes;
     std::vector<ShownDialog> dialogs;
@@ -77,6 +78,10 @@ public:
     // prints the preview's pages through it); without one it closes at once.
     std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)> previewAction;
     int previews = 0;
+    // Import previews asked for; they are shown (and must be answered, see ModalAnswer) only
+    // with showImportPreviews, otherwise they are passed as if OK was pressed at once.
+    int importPreviews = 0;
+    bool showImportPreviews = false;
 
     // Expectations and dialog answers not yet used.
     std::size_t pendingBoxes() const { return expected_.size(); }
@@ -206,6 +211,12 @@ inline void ScriptedDesktop::showPrintPreview(QPrinter& printer, QWidget*,
         previewAction(printer, paint);
 }
 
+inline bool ScriptedDesktop::runImportPreview(const std::function<bool()>& show)
+{
+    ++importPreviews;
+    return showImportPreviews ? show() : true;
+}
+
 inline void ScriptedDesktop::reset()
 {
     boxes.clear();
@@ -219,4 +230,6 @@ inline void ScriptedDesktop::reset()
     printerChoices = 0;
     previewAction = {};
     previews = 0;
+    importPreviews = 0;
+    showImportPreviews = false;
 }

@@ -4,8 +4,11 @@
 #include "exchange/frmLogDg.h"
 #include "exchange_helpers.h"
 #include "mainfixture.h"
+#include "ui/twips.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -165,6 +168,44 @@ private slots:
         clickButton(&viewer, "cmdLogDel");
         QVERIFY(!viewer.isVisible());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // The window starts at its designed size and can be resized and maximised; the text box
+    // takes what the window gains; a long line scrolls sideways, or wraps when asked.
+    void sizeAndLongLines()
+    {
+        const QString path = fx->path(QStringLiteral("long.log"));
+        writeBytes(path, "short\r\n" + QByteArray(600, 'w') + "\r\n");
+        frmLogDg viewer;
+        QString p = path;
+        viewer.getLogFileName(p);
+        viewer.formLoad();
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.size(), QSize(twipsToPixels(5910), twipsToPixels(4335)));
+        QVERIFY(viewer.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(viewer.minimumSize().width() < viewer.width() && viewer.maximumSize().width() > 2000);
+
+        auto* box = child<QPlainTextEdit>(&viewer, QStringLiteral("txtFile"));
+        auto* wrap = child<QCheckBox>(&viewer, QStringLiteral("chkWrap"));
+        QVERIFY(wrap && !wrap->isChecked());
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QVERIFY(box->horizontalScrollBar()->maximum() > 0);
+        const QSize boxBefore = box->size();
+        viewer.resize(viewer.width() + 300, viewer.height() + 200);
+        QTest::qWait(0);
+        QCOMPARE(box->size(), boxBefore + QSize(300, 200));
+        auto* ok = child<QPushButton>(&viewer, QStringLiteral("cmdOK"));
+        QVERIFY(viewer.rect().contains(ok->geometry()));
+
+        wrap->click();
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QTest::qWait(0);
+        QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+        viewer.showMaximized();
+        QTest::qWait(0);
+        QVERIFY(viewer.isMaximized());
+        QVERIFY(box->width() > boxBefore.width() + 300);
     }
 };
 

@@ -170,6 +170,38 @@ private slots:
         QCOMPARE(membersOf(16386), (QList<int>{2}));
     }
 
+    // A group equal in name and reading is a duplicate only with the same members.
+    void groupsWithOtherMembersAreMerged()
+    {
+        const QString other = tableFile([] {
+            KojinRecord a = person(1);
+            KojinRecord b = person(2);
+            (void)VN_writeKojin(a, 0, -1);
+            (void)VN_writeKojin(b, 0, -1);
+            GroupRecord same = team(1, 2);
+            const int16_t both[] = {2, 1};
+            (void)VN_writeGroup(same, 0, 2, both);
+            GroupRecord more = team(2, 2);
+            (void)VN_writeGroup(more, 0, 2, both);
+        });
+        loadTable([] {
+            KojinRecord a = person(1);
+            KojinRecord b = person(2);
+            (void)VN_writeKojin(a, 0, -1);
+            (void)VN_writeKojin(b, 0, -1);
+            GroupRecord same = team(1, 2);
+            const int16_t both[] = {1, 2};
+            (void)VN_writeGroup(same, 0, 2, both);
+            GroupRecord fewer = team(2, 1);
+            const int16_t one[] = {1};
+            (void)VN_writeGroup(fewer, 0, 1, one);
+        });
+        merge(other);
+        QCOMPARE(individuals(), int16_t(2));
+        QCOMPARE(groups(), int16_t(3));
+        QCOMPARE(membersOf(16387), (QList<int>{2, 1}));
+    }
+
     // 1020 individuals and a file of ten new ones: four are registered, the message comes, and
     // the groups are still merged.
     void limitOfIndividualsThenGroups()

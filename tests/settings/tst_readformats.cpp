@@ -177,6 +177,14 @@ private slots:
         QTest::newRow("down on the last changes nothing")
             << none << "ReadList:2 ItemDown" << "*" + kAllAvailable << "名前,ふりがな,*ﾌｧｸｽ番号"
             << "";
+        // A format saved from the import preview: its columns not read and the standard
+        // layout's own columns keep their places; they can be removed, not added.
+        QTest::newRow("saved from the preview: columns not read stay in place")
+            << QList<int>{-2, 2, 3, 16, -1, 5} << "ReadList:3"
+            << "*" + kAllAvailable << "(読み込まない列 ×2),名前,ふりがな,*送信オプション,(読み込まない列),ﾌｧｸｽ番号" << "";
+        QTest::newRow("saved from the preview: a column not read removed")
+            << QList<int>{-2, 2, 3, 16, -1, 5} << "ReadList:0 ItemDel"
+            << "*" + kAllAvailable << "*名前,ふりがな,送信オプション,(読み込まない列),ﾌｧｸｽ番号" << "";
         QTest::newRow("removing the only column disables the list and three buttons")
             << QList<int>{1} << "ItemDel" << "*ID,名前,ふりがな,所属,ﾌｧｸｽ番号,電話番号,E-mail,メモ,"
                                              "通信モード,親展ボックス番号,親展暗証番号,中継局ID,"
@@ -262,6 +270,11 @@ private slots:
             << std3 << -1 << "中継" << relayFirst + " ReadList:3 ItemUp ItemUp ItemUp "
                                        "ReadList:4 ItemUp ItemUp ItemUp ReadList:5 ItemUp ItemUp ItemUp"
             << 0 << "" << QList<int>{2, 3, 5, 12, 13, 14};
+        QTest::newRow("saved from the preview: kept as it is")
+            << QList<int>{-2, 2, 3, 16, -1, 5} << 0 << "既存" << "" << 0 << "" << QList<int>{-2, 2, 3, 16, -1, 5};
+        QTest::newRow("saved from the preview: fourteen columns and one more item")
+            << QList<int>{-1, 2, -1, 3, -1, 5, -1, 4, -1, 6, -1, 7, -1, 8} << 0 << "既存" << "ItemList:0 ItemAdd"
+            << 0 << "読み込み項目は14個までです。\r\n読み込まない列か項目を削除して下さい。" << QList<int>{};
         QTest::newRow("40-byte name")
             << std3 << -1 << "１２３４５６７８９０１２３４５６７８９０" << "" << 0 << ""
             << QList<int>{2, 3, 5};
