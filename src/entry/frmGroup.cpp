@@ -326,7 +326,8 @@ void frmGroup::loadMembers()
     // that the working record held before.
     if (grpIdxNo != 0) {
         QVector<int16_t> cutMembers;
-        if (grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers))
+        pastedFromCut = grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers);
+        if (pastedFromCut)
             members.loadSelection(cutMembers);
         else if (!members.loadStored(grpIdxNo, groupRec))
             clearGroupRec(groupRec);
@@ -540,8 +541,19 @@ void frmGroup::cmdGrpOK_Click()
         groupRec.regMonthDay = todayMonthDay;
     }
 
-    const int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    // A paste after a cut is a move: the group comes back under its number and into the groups
+    // it was cut from (those that still exist and have room), then takes what the window holds.
+    const bool movedBack = pastedFromCut && VN_undoGroupData(grpIdxNo) == 0;
+    if (movedBack)
+        index = grpIdxNo;
     const int16_t result = VN_writeGroup(groupRec, index, memberRows, members.shown().constData());
+    if (result != 0 && movedBack)
+        (void)VN_delGroupData(grpIdxNo);   // back to the table the paste began from
+    if (result == 0 && movedBack) {
+        pastedFromCut = false;
+        forgetCutEntry();
+    }
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {

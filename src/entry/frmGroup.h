@@ -145,4 +145,5 @@ private:
 
     bool leaving = false;              // the window is closing from its own code
     bool closed = false;               // the closing steps ran
+    bool pastedFromCut = false;        // filled from the last cut: its OK moves the group back
 };
