@@ -732,6 +732,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (watched == ssCmd_[i]) {
             if (type == QEvent::MouseMove || type == QEvent::Enter)
                 showTooltipFor(i);
+            // Leaving the button straight onto another control (the list) hides it as well.
+            if (type == QEvent::Leave)
+                hideTooltip();
             return false;
         }
     }

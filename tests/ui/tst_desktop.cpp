@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 class DesktopTest : public QObject {
     Q_OBJECT
@@ -86,6 +89,7 @@ private slots:
             QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         FileDialogRequest r;
         r.title = QStringLiteral("宛先表を開く");
         r.filter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
@@ -93,7 +97,7 @@ private slots:
         r.flags = fdFileMustExist | fdHideReadOnly;
 
         QString title;
-        QStringList labels, buttons, filters, listedMrv, listedAll;
+        QStringList labels, buttons, filters, listedMrv, listedAll, typeNames;
         // The names the dialog lists once it shows `count` files (it reads the folder in the
         // background).
         auto listed = [](QFileDialog* d, int count) {
@@ -122,7 +126,23 @@ private slots:
             types->setCurrentIndex(1);
             emit types->activated(1);
             emit types->textActivated(types->itemText(1));
-            listedAll = listed(d, 3);
+            listedAll = listed(d, 4);
+            // The type column, once the folder's details are read.
+            auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+            auto typeColumn = [view] {
+                QStringList out;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex i = view->model()->index(row, 0, view->rootIndex());
+                    out << i.data().toString() + QLatin1Char('=') + i.siblingAtColumn(2).data().toString();
+                }
+                out.sort();
+                return out;
+            };
+            (void)QTest::qWaitFor([&] {
+                const QStringList now = typeColumn();
+                return std::none_of(now.begin(), now.end(), [](const QString& t) { return t.endsWith(QLatin1Char('=')); });
+            }, 3000);
+            typeNames = typeColumn();
             d->reject();
         });
         QCOMPARE(RealDesktop().openFileDialog(r), QString());
@@ -132,8 +152,12 @@ private slots:
                                       QStringLiteral("ファイルの種類:")}));
         QCOMPARE(buttons, (QStringList{QStringLiteral("開く(&O)"), QStringLiteral("キャンセル")}));
         QCOMPARE(filters, (QStringList{QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*)")}));
-        QCOMPARE(listedMrv, QStringList{QStringLiteral("a.mrv")});
-        QCOMPARE(listedAll, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("b.txt"), QStringLiteral("noext")}));
+        QCOMPARE(listedMrv, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("sub")}));
+        QCOMPARE(listedAll, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("b.txt"), QStringLiteral("noext"),
+                                         QStringLiteral("sub")}));
+        // The type names are the program's, in Japanese, a table file's included.
+        QCOMPARE(typeNames, (QStringList{QStringLiteral("a.mrv=ｶﾙﾐｵ ファクス宛先表"), QStringLiteral("b.txt=TXT ファイル"),
+                                     QStringLiteral("noext=ファイル"), QStringLiteral("sub=フォルダー")}));
     }
 
     void stderrAnswersDefaults()
