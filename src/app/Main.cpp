@@ -2,15 +2,18 @@
 
 #include "app/startup.h"
 #include "store/atomicwrite.h"
+#include "store/leftovers.h"
+#include "store/processes.h"
+#include "store/vn.h"
 #include "ui/appsetup.h"
 #include "ui/desktop.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -25,18 +28,30 @@ bool looksLikeBatch(const QString& line)
     return head.indexOf(QLatin1Char('/'), 1) < 0;
 }
 
+// A valid batch parameter with "/q=1": the run shows nothing even on a desktop.
+bool quietBatch(const QString& line)
+{
+    const QString first = line.trimmed().section(QLatin1Char(';'), 0, 0);
+    QString in = first;
+    QString out = first;
+    int16_t kind = -1;
+    int16_t show = -1;
+    int16_t quiet = 0;
+    return VN_batchMain(first, in, out, kind, show, &quiet) == 0 && quiet == 1;
+}
+
 bool haveDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QString lockFilePath()
+// The files of saves and new tables that processes of this user left when they were killed or
+// crashed are noted here, and removed at the next start.
+void removeLeftoverFiles()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir + QStringLiteral("/karumio.lock");
+    setLeftoverJournal(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                       + QStringLiteral("/karumio/pending"));
+    (void)removeLeftovers();
 }
 
 } // namespace
@@ -52,12 +67,16 @@ int Main(int argc, char** argv, int (*program)())
     const QString line = args.join(QLatin1Char(' '));
 
     // Without a display a batch conversion still runs, on the offscreen platform, with its
-    // messages on standard error; an interactive start cannot.
+    // messages on standard error; an interactive start cannot. A quiet batch run does the same
+    // on a desktop: a script that started it finds no window waiting for an answer.
     const bool batch = looksLikeBatch(line);
     const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!haveDisplay() && !platformChosen) {
+    if (batch && quietBatch(line)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        RealDesktop::setMessagesToStderr(true);
+    } else if (!haveDisplay() && !platformChosen) {
         if (!batch) {
-            std::fputs("karumio: 画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。\n", stderr);
+            writeToStderr(QStringLiteral("画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。"));
             return 2;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -69,13 +88,22 @@ int Main(int argc, char** argv, int (*program)())
     if (QGuiApplication::platformName() == QLatin1String("offscreen") && batch)
         RealDesktop::setMessagesToStderr(true);
 
-    // A second running copy ends silently; the lock of a copy that died does not count. A lock
-    // that cannot be written at all (a full disk, no rights on the folder) says nothing about
-    // another copy: the program runs without one rather than ending without a word.
-    QLockFile lock(lockFilePath());
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
-        return 0;
+    // A second editor of the same user ends silently; the lock of one that died does not count.
+    // The lock lives only in a folder of the user's own, so that nobody else can make it first;
+    // without such a folder, or when the lock cannot be written at all, the editor runs without
+    // one rather than ending without a word. A batch conversion is no editor: it runs beside
+    // one (and refuses to write a table that an editor has open).
+    std::optional<QLockFile> lock;
+    if (!batch) {
+        const QString folder = privateRuntimeFolder();
+        if (!folder.isEmpty()) {
+            lock.emplace(folder + QStringLiteral("/karumio.lock"));
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError)
+                return 0;
+        }
+    }
+    removeLeftoverFiles();
 
     commandLine = line;
     programPath = QCoreApplication::applicationFilePath();

@@ -1,6 +1,7 @@
 // The one place that creates the individual and group entry windows.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 class EditHost;
@@ -20,12 +21,21 @@ frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
 // its members taken from selIdxList when grpFromSel is 1; 2 correction of idxNo).
 frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
 
+// What sent an imported record to the correction window: shown above its fields, with the
+// focus in the field named first (`field` 1..7 of the individual window: name, reading,
+// department, fax number, telephone, e-mail, memo; 1..2 of the group window: name, reading;
+// 0 leaves the focus where the window puts it).
+struct ImportCorrectionNote {
+    QString text;
+    int field = 0;
+};
+
 // The interactive import (normalEntry = 0): shows the individual window modal over `over` to
 // complete kojinRec, and returns taiwaResult (1 register, 2 do not register, 3 stop reading).
 // The window writes nothing; the import stores the record.
-int16_t execKojinForImport(QWidget* over);
+int16_t execKojinForImport(QWidget* over, const ImportCorrectionNote& note = {});
 // The same for a group: groupRec with the imported member numbers in taiwaMembers.
-int16_t execGroupForImport(QWidget* over);
+int16_t execGroupForImport(QWidget* over, const ImportCorrectionNote& note = {});
 
 // Shows the search window modeless over the host's window; an open one is brought to the
 // front instead, as there is one at a time. The window deletes itself when it closes.

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class EditHost;
+struct ImportCorrectionNote;
 class FlexGrid;
 class GridSelection;
 class QAction;
@@ -67,7 +68,7 @@ protected:
     // import (normalEntry = 0, no host).
     frmGroup(EditHost* host, QWidget* parent);
     friend frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
-    friend int16_t execGroupForImport(QWidget* over);
+    friend int16_t execGroupForImport(QWidget* over, const ImportCorrectionNote& note);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

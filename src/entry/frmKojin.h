@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class EditHost;
+struct ImportCorrectionNote;
 class DeptEdit;
 class QCheckBox;
 class QComboBox;
@@ -39,7 +40,7 @@ protected:
     // with exec() and owns it.
     frmKojin(EditHost* host, QWidget* parent);
     friend frmKojin* openKojinWindow(EditHost& host, int16_t loadMode, int16_t idxNo);
-    friend int16_t execKojinForImport(QWidget* over);
+    friend int16_t execKojinForImport(QWidget* over, const ImportCorrectionNote& note);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -15,6 +15,7 @@
 #include "ui/gridselection.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -313,7 +314,7 @@ void frmSrch::saveKeyWord(const QString& text)
     // The history is written only when it changed: the silent refresh repeats the text that
     // stands at its top already.
     if (putKeyword(block, text, fromList))
-        (void)VN_IniInfoSetKeyWordInfo(block);   // a history that cannot be stored is not missed
+        reportSettingsSave(VN_IniInfoSetKeyWordInfo(block));
 }
 
 // ---- The search -----------------------------------------------------------------------------

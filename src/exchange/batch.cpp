@@ -4,35 +4,143 @@
 #include "app/startup.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 #include "ui/mainhost.h"
 #include "ui/placement.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cstdio>
+#include <sys/stat.h>
 
 int16_t batchOK = -1;
 
 namespace {
+
+const QString kTitle = QStringLiteral("ｶﾙﾐｵ");
 
 void showBatchError()
 {
     msgBox(QStringLiteral("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\r\n処理を中断します。"), vbCritical, QString());
 }
 
-// Where the conversion log of the run is, for whoever reads the messages of a batch run.
-void tellLogPath()
+// The conversion stops with its reason, then the batch error.
+int refuse(const QString& reason)
 {
-    QString log;
-    if (VN_getLogFileName(log) == 0) {
-        const QByteArray line = (QStringLiteral("ﾛｸﾞ: ") + log).toUtf8();
-        std::fprintf(stderr, "%s\n", line.constData());
-        std::fflush(stderr);
+    msgBox(reason, vbCritical, kTitle);
+    showBatchError();
+    return kBatchFailed;
+}
+
+// The file the conversion writes: the output path as the save (kinds 1 and 3) or the export
+// names it, ".mrv", ".csv" or ".vcf" added when it holds no period anywhere.
+QString outputPath(int16_t kind)
+{
+    if (batchOutFile.contains(QLatin1Char('.')))
+        return batchOutFile;
+    if (kind == 1 || kind == 3)
+        return batchOutFile + QStringLiteral(".mrv");
+    return batchOutFile + (kind == 4 ? QStringLiteral(".vcf") : QStringLiteral(".csv"));
+}
+
+// True when both paths name one file that exists: the same path after links are followed, or
+// another name of the same file (a hard link).
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    if (ca.isEmpty() || cb.isEmpty())
+        return false;
+    if (ca == cb)
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(ca).constData(), &sa) == 0 && ::stat(QFile::encodeName(cb).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// What whoever reads the messages of a batch run needs after a CSV read: where its log is (or
+// why it could not be written) and how many values were changed on the way in. Always on
+// standard error, also when the boxes are shown.
+void tellReadReport(const CsvReadReport& report)
+{
+    QStringList lines;
+    if (report.warnings > 0)
+        lines << QStringLiteral("警告: 値を変えて登録した項目が%1件あります。").arg(report.warnings);
+    if (!report.logPath.isEmpty())
+        lines << QStringLiteral("ﾛｸﾞ: ") + report.logPath;
+    else if (!report.logError.isEmpty())
+        lines << QStringLiteral("ﾛｸﾞを書き込めませんでした: ") + report.logError;
+    if (!lines.isEmpty())
+        writeToStderr(lines.join(QLatin1Char('\n')));
+}
+
+// CSV file (kind 1) or vCard file (3) → table file. Nothing is saved unless the file was read
+// to its end and something of it was registered: an empty file, one without records or one
+// whose records were all refused would otherwise replace the output with an empty table.
+int convertFileToTable(MainHost& host, int16_t kind)
+{
+    // A table that an editor has open is not written: the editor's next save would replace it,
+    // or the conversion would replace what the editor saves.
+    const QString table = outputPath(1);
+    // The message says that the run stops; no second box follows it.
+    if (const std::optional<LockOwner> holder = tableHolder(table)) {
+        msgBox(QStringLiteral("宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\r\n") + table + QStringLiteral("\r\n")
+                   + describeLockOwner(*holder) + QStringLiteral("\r\n処理を中断します。"),
+               vbCritical, kTitle);
+        return kBatchFailed;
     }
+    batchMode = 1;
+    batchOK = -1;
+    if (kind == 3)
+        readDATA_vcf();
+    else
+        readDATA_csv(0);
+    CsvReadReport report;
+    const bool read = VN_CSVRead_LastReport(report) == kVnOk;
+    if (read)
+        tellReadReport(report);
+    if (batchOK == 0 || !read) {
+        if (!report.stopReason.isEmpty())
+            msgBox(report.stopReason, vbCritical, kTitle);
+        showBatchError();
+        return kBatchFailed;
+    }
+    if (report.records == 0)
+        return refuse(QStringLiteral("ﾌｧｲﾙに宛先のﾃﾞｰﾀがありません。"));
+    if (csvKojinAdded + csvGroupAdded == 0)
+        return refuse(QStringLiteral("登録できた宛先がありません。ﾛｸﾞを参照してください。"));
+
+    host.saveFILEbyNAME();
+    // The save has told the user when it failed, and the table then stays unsaved.
+    if (fileState == 2 && fileModified == 0 && workFileName == outputPath(1))
+        return csvImportHadFailures() ? kBatchPartly : kBatchOk;
+    showBatchError();
+    return kBatchFailed;
+}
+
+// Table file → CSV file (kind 2) or vCard file (4).
+int convertTableToFile(MainHost& host, int16_t kind)
+{
+    batchMode = 2;
+    batchOK = -1;
+    host.openFILE();
+    // A table that could not be opened has been reported; writing the empty table that takes
+    // its place would pass for a conversion.
+    if (fileState != 2 || workFileName != batchInFile)
+        batchOK = 0;
+    else if (kind == 4)
+        writeDATA_vcf();
+    else
+        writeDATA_csv();
+    if (batchOK != 0)
+        return kBatchOk;
+    showBatchError();
+    return kBatchFailed;
 }
 
 } // namespace
@@ -42,48 +150,16 @@ int batchConvert(int16_t kind)
     batchInFile = bufferText(cmdArgs.value(1));
     batchOutFile = bufferText(cmdArgs.value(2));
     MainHost* host = mainHost();
-    if (isReadOnlyFile(batchOutFile) || !host) {
+    const QString output = outputPath(kind);
+    if (isReadOnlyFile(output) || !host) {
         showBatchError();
         return kBatchFailed;
     }
-
+    // Before anything is written: converting a file onto itself would destroy it.
+    if (sameFile(batchInFile, output))
+        return refuse(batchInFile + QStringLiteral("\r\n\r\n入力ﾌｧｲﾙと出力ﾌｧｲﾙが同じﾌｧｲﾙです。"));
     // Kinds 1 and 3 read a CSV or vCard file into a new table; 2 and 4 write a table as one.
-    if (kind == 1 || kind == 3) {
-        batchMode = 1;
-        batchOK = -1;
-        if (kind == 3)
-            readDATA_vcf();
-        else
-            readDATA_csv(0);
-        const bool partly = csvImportHadFailures();
-        if (partly)
-            tellLogPath();
-        if (batchOK != 0) {
-            host->saveFILEbyNAME();
-            // The save names the file as the window's save does; it has told the user when
-            // it failed, and the table then stays unsaved.
-            const QString saved = batchOutFile.contains(QLatin1Char('.')) ? batchOutFile
-                                                                         : batchOutFile + QStringLiteral(".mrv");
-            if (fileState == 2 && fileModified == 0 && workFileName == saved)
-                return partly ? kBatchPartly : kBatchOk;
-        }
-    } else {
-        batchMode = 2;
-        batchOK = -1;
-        host->openFILE();
-        // A table that could not be opened has been reported; writing the empty table that
-        // takes its place would pass for a conversion.
-        if (fileState != 2 || workFileName != batchInFile)
-            batchOK = 0;
-        else if (kind == 4)
-            writeDATA_vcf();
-        else
-            writeDATA_csv();
-        if (batchOK != 0)
-            return kBatchOk;
-    }
-    showBatchError();
-    return kBatchFailed;
+    return kind == 1 || kind == 3 ? convertFileToTable(*host, kind) : convertTableToFile(*host, kind);
 }
 
 // ---- The batch window ---------------------------------------------------------------------

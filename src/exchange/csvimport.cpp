@@ -5,6 +5,7 @@
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
 #include "exchange/batch.h"
+#include "exchange/frmImportPreview.h"
 #include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
 #include "store/vn_vcard.h"
@@ -12,6 +13,7 @@
 #include "ui/mainhost.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -50,10 +52,16 @@ void repaintMain()
         w->repaint();
 }
 
+// The batch window is painted again after a record at most ten times a second: a file of
+// millions of rows would otherwise spend its time painting.
 void repaintBatchWindow()
 {
-    if (frmBatchMsg* w = frmBatchMsg::instance())
-        w->repaint();
+    static QElapsedTimer since;
+    frmBatchMsg* w = frmBatchMsg::instance();
+    if (!w || (since.isValid() && since.elapsed() < 100))
+        return;
+    since.start();
+    w->repaint();
 }
 
 // Progress after a read: the batch window is repainted, the progress window shows the bytes.
@@ -91,11 +99,47 @@ bool csvImportHadFailures()
     return lastRunFailed;
 }
 
-int16_t showImportCorrection(int winNo)
+ImportCorrectionNote correctionNote(int winNo)
+{
+    ImportCorrectionNote note;
+    CsvRecordFaults faults;
+    if (VN_CSVRead_LastFaults(faults) != 0)
+        return note;
+    QStringList lines;
+    lines << (faults.line > 0 ? QStringLiteral("%1行目のﾃﾞｰﾀは、このままでは登録できません。").arg(faults.line)
+                              : QStringLiteral("このﾃﾞｰﾀは、このままでは登録できません。"))
+                 + QStringLiteral("入力し直して「登録する」を押して下さい。");
+    for (const CsvRecordFaults::Fault& f : faults.faults) {
+        QString line = QStringLiteral("・");
+        if (!f.columnName.isEmpty())
+            line += QStringLiteral("[%1] ").arg(f.columnName);
+        line += f.reason;
+        if (!f.columnName.isEmpty())
+            line += f.value.isEmpty() ? QStringLiteral("(ﾌｧｲﾙの値: 空)")
+                                      : QStringLiteral("(ﾌｧｲﾙの値: 「%1」)").arg(f.value);
+        lines << line;
+    }
+    note.text = lines.join(QLatin1Char('\n'));
+    // The focus goes to the first field at fault.
+    static const CsvCol kojinFields[] = {CsvCol::name,  CsvCol::yomi,  CsvCol::busho, CsvCol::faxNo,
+                                         CsvCol::telNo, CsvCol::email, CsvCol::memo};
+    static const CsvCol groupFields[] = {CsvCol::groupName, CsvCol::groupYomi};
+    for (const CsvRecordFaults::Fault& f : faults.faults) {
+        const CsvCol* begin = winNo == 4 ? std::begin(kojinFields) : std::begin(groupFields);
+        const CsvCol* end = winNo == 4 ? std::end(kojinFields) : std::end(groupFields);
+        if (const CsvCol* at = std::find(begin, end, f.column); at != end) {
+            note.field = int(at - begin) + 1;
+            break;
+        }
+    }
+    return note;
+}
+
+int16_t showImportCorrection(int winNo, const ImportCorrectionNote& note)
 {
     const bool wasHourglass = hourglassOn;
     setHourglass(false);
-    const int16_t result = winNo == 4 ? execKojinForImport(hostWidget()) : execGroupForImport(hostWidget());
+    const int16_t result = winNo == 4 ? execKojinForImport(hostWidget(), note) : execGroupForImport(hostWidget(), note);
     if (wasHourglass)
         setHourglass(true);
     return result;
@@ -112,6 +156,7 @@ void readDestinations(const ImportSource& source)
     MainHost* host = mainHost();
     lastRunFailed = false;
     QString path;
+    ImportPreviewAnswer preview;
     int32_t fileSize = 0;
     int32_t shownPos = 0;
 
@@ -123,6 +168,10 @@ void readDestinations(const ImportSource& source)
         request.flags = fdFileMustExist | fdHideReadOnly;
         path = desktop().openFileDialog(request);
         if (path.isEmpty())
+            return;
+        // What the file holds and what becomes of it, before anything is registered.
+        if (!runImportPreview(fileKind == kVCardFile ? frmImportPreview::Kind::vcard : frmImportPreview::Kind::csv,
+                              path, selINDEX, preview))
             return;
         QString dir = path;
         QString name = path;
@@ -146,6 +195,7 @@ void readDestinations(const ImportSource& source)
     int16_t skipReason = 0;
     int16_t loggedCount = 0;
     int16_t incidents = 0;
+    int duplicates = 0;
     bool tableFull = false;
     int16_t result = 0;
     int16_t status = 0;
@@ -179,6 +229,13 @@ void readDestinations(const ImportSource& source)
     // 5.-6. Open the file.
     if (batchMode == 1)
         path = batchInFile;
+    if (preview.choice) {
+        VN_CSVRead_Choose(*preview.choice);
+    } else if (preview.skipDuplicates) {
+        CsvImportChoice choice;
+        choice.skipDuplicates = true;
+        VN_CSVRead_Choose(choice);
+    }
     const int16_t opened = VN_CSVRead_Open(path, fileKind, 1, todayYear,
                                            int16_t((todayMonthDay >> 8) & 0xFF),
                                            int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
@@ -195,80 +252,95 @@ void readDestinations(const ImportSource& source)
         if (readMode == 0)
             normalEntry = 0;
 
-        // 8. Individuals.
-        bool toSkip = false;
-        for (;;) {
-            clearKojinRec(kojinRec);
-            result = VN_CSVRead_Kojin(fileKind, kojinRec, status, recordNo, requested,
-                                      existKojin, kojinCount, csvKojinAdded, existKojinIdx.constData(),
-                                      batchMode, readPos, selINDEX, readMode);
-            if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
-                tableFull = true;
-                stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
-                break;
-            }
-            showReadProgress(readPos, shownPos, fileSize);
-            if (result == kCsvCannotGoOn) {
-                endStatus = kCsvEndCannotRead;
-                batchOK = 0;
-                ++incidents;
-                break;
-            }
-            if (status == kCsvStatusNone)
-                break;
-            if (result != kCsvGroupsFollow && kojinCount + kojinAdded > 1023) {
-                stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
-                endStatus = kCsvEndSomeNotRegistered;
+        // 8.-9. Individuals, then groups; again for every file joined to this one (its header
+        // row repeated after the groups). Once a maximum is reached, the rest of that part of
+        // every later file is passed over without another message.
+        bool kojinStopped = false;
+        bool groupStopped = false;
+        for (bool nextFile = true; nextFile;) {
+            nextFile = false;
+
+            // 8. Individuals.
+            bool toSkip = kojinStopped;
+            if (kojinStopped)
                 skipReason = kCsvSkipLimit;
-                repaintMain();
-                ++incidents;
-                toSkip = true;
-                break;
-            }
-            if (result == kCsvCorrectable) {
-                taiwaResult = 0;
-                showImportCorrection(4);
-                setHourglass(true);
-                if (taiwaResult == 1) {
-                    result = 0;
-                } else if (taiwaResult == 2) {
-                    (void)VN_RewriteLogInfoAndOutputMsg();
-                    result = kCsvNoRecord;
-                } else if (taiwaResult == 3) {
-                    endStatus = kCsvEndStopped;
+            while (!kojinStopped) {
+                clearKojinRec(kojinRec);
+                result = VN_CSVRead_Kojin(fileKind, kojinRec, status, recordNo, requested,
+                                          existKojin, kojinCount, csvKojinAdded, existKojinIdx.constData(),
+                                          batchMode, readPos, selINDEX, readMode);
+                if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
+                    tableFull = true;
+                    stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
+                    break;
+                }
+                showReadProgress(readPos, shownPos, fileSize);
+                if (result == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    batchOK = 0;
                     ++incidents;
                     break;
-                } else {
-                    // Closed without a choice: not registered, so it belongs in the log.
-                    (void)VN_RewriteLogInfoAndOutputMsg();
                 }
-            }
-            if (result == kCsvGroupsFollow) {
-                skipReason = kCsvSkipGroupPart;
-                toSkip = true;
-                break;
-            }
-            if (result == 0) {
-                kojinRec.okonomi = 0;
-                if (host)
-                    host->updateEditFile(1);
-                if (VN_writeKojin(kojinRec, 0, requested) == 0) {
-                    ++csvKojinAdded;
-                    ++kojinAdded;
+                if (status == kCsvStatusNone)
+                    break;
+                if (result != kCsvGroupsFollow && kojinCount + kojinAdded > 1023) {
+                    stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
+                    endStatus = kCsvEndSomeNotRegistered;
+                    skipReason = kCsvSkipLimit;
+                    repaintMain();
+                    ++incidents;
+                    kojinStopped = true;
+                    toSkip = true;
+                    break;
+                }
+                if (result == kCsvCorrectable) {
+                    taiwaResult = 0;
+                    showImportCorrection(4, correctionNote(4));
+                    setHourglass(true);
+                    if (taiwaResult == 1) {
+                        result = 0;
+                    } else if (taiwaResult == 2) {
+                        (void)VN_RewriteLogInfoAndOutputMsg();
+                        result = kCsvNoRecord;
+                    } else if (taiwaResult == 3) {
+                        endStatus = kCsvEndStopped;
+                        ++incidents;
+                        break;
+                    } else {
+                        // Closed without a choice: not registered, so it belongs in the log.
+                        (void)VN_RewriteLogInfoAndOutputMsg();
+                    }
+                }
+                if (result == kCsvGroupsFollow) {
+                    skipReason = kCsvSkipGroupPart;
+                    toSkip = true;
+                    break;
+                }
+                if (result == 0) {
+                    kojinRec.okonomi = 0;
                     if (host)
-                        host->flagFileUpdate(1);
+                        host->updateEditFile(1);
+                    if (VN_writeKojin(kojinRec, 0, requested) == 0) {
+                        ++csvKojinAdded;
+                        ++kojinAdded;
+                        if (host)
+                            host->flagFileUpdate(1);
+                    }
+                } else if (result == kCsvDuplicate) {
+                    // Passed over and logged as the table's own: not a failure.
+                    ++duplicates;
+                } else {
+                    endStatus = kCsvEndSomeNotRegistered;
+                    ++incidents;
                 }
-            } else {
-                endStatus = kCsvEndSomeNotRegistered;
-                ++incidents;
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
             }
-            ++recordNo;
-            if (status == kCsvStatusLast)
+            if (!toSkip)
                 break;
-        }
 
-        // 9. The rest of the individuals passed over, then the groups.
-        if (toSkip) {
+            // 9. The rest of the individuals passed over, then the groups.
             setHourglass(true);
             result = VN_CSVSkip_Kojin(status, 1, fileKind, skipReason, readPos);
             showReadProgress(readPos, shownPos, fileSize);
@@ -277,89 +349,107 @@ void readDestinations(const ImportSource& source)
                 endStatus = kCsvEndCannotRead;
                 batchOK = 0;
                 ++incidents;
-            } else if (status == kCsvStatusNone) {
-            } else if (result != kCsvGroupsFollow) {
+                break;
+            }
+            if (status == kCsvStatusNone)
+                break;
+            if (result != kCsvGroupsFollow) {
                 endStatus = kCsvEndSomeNotRegistered;
-            } else if (groupCount >= 1024) {
+                break;
+            }
+            if (groupCount >= 1024) {
                 stopMessage(QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"));
-            } else {
-                std::vector<int16_t> members(kCsvMemberBuffer, 0);
-                recordNo = 1;
-                bool stopped = false;
-                for (;;) {
-                    clearGroupRec(groupRec);
-                    result = VN_CSVRead_Group(fileKind, groupRec, status, members.data(),
-                                              recordNo, existGroup, groupCount, csvGroupAdded,
-                                              existGroupIdx.constData(), batchMode, readPos, readMode);
-                    showReadProgress(readPos, shownPos, fileSize);
-                    if (result == kCsvCannotGoOn) {
-                        endStatus = kCsvEndCannotRead;
-                        batchOK = 0;
-                        ++incidents;
-                        break;
-                    }
-                    if (status == kCsvStatusNone)
-                        break;
-                    if (groupCount + groupAdded >= 1024) {
-                        stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
-                        skipReason = kCsvSkipLimit;
-                        endStatus = kCsvEndSomeNotRegistered;
-                        repaintMain();
-                        ++incidents;
-                        break;
-                    }
-                    if (result == kCsvCorrectable) {
-                        taiwaResult = 0;
-                        taiwaMembers = QVector<int16_t>(members.begin(), members.end());
-                        showImportCorrection(3);
-                        setHourglass(true);
-                        taiwaMembers.clear();
-                        if (taiwaResult == 1) {
-                            result = 0;
-                        } else if (taiwaResult == 2) {
-                            (void)VN_RewriteLogInfoAndOutputMsg();
-                            result = kCsvNoRecord;
-                        } else if (taiwaResult == 3) {
-                            endStatus = kCsvEndStopped;
-                            ++incidents;
-                            stopped = true;
-                            break;
-                        } else {
-                            (void)VN_RewriteLogInfoAndOutputMsg();
-                        }
-                    }
-                    if (result == 0) {
-                        groupRec.okonomi = 0;
-                        if (host)
-                            host->updateEditFile(1);
-                        if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
-                            ++csvGroupAdded;
-                            ++groupAdded;
-                            if (host)
-                                host->flagFileUpdate(1);
-                        }
-                    } else {
-                        endStatus = kCsvEndSomeNotRegistered;
-                        ++incidents;
-                    }
-                    ++recordNo;
-                    if (status == kCsvStatusLast)
-                        break;
+                break;
+            }
+            std::vector<int16_t> members(kCsvMemberBuffer, 0);
+            recordNo = 1;
+            bool stopped = false;
+            if (groupStopped)
+                skipReason = kCsvSkipLimit;
+            while (!groupStopped) {
+                clearGroupRec(groupRec);
+                result = VN_CSVRead_Group(fileKind, groupRec, status, members.data(),
+                                          recordNo, existGroup, groupCount, csvGroupAdded,
+                                          existGroupIdx.constData(), batchMode, readPos, readMode);
+                showReadProgress(readPos, shownPos, fileSize);
+                if (result == kCsvCannotGoOn) {
+                    endStatus = kCsvEndCannotRead;
+                    batchOK = 0;
+                    ++incidents;
+                    break;
                 }
-                if (!stopped) {
+                if (result == kCsvKojinFollow) {
+                    nextFile = true;
+                    break;
+                }
+                if (status == kCsvStatusNone)
+                    break;
+                if (groupCount + groupAdded >= 1024) {
+                    stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
+                    skipReason = kCsvSkipLimit;
+                    endStatus = kCsvEndSomeNotRegistered;
+                    repaintMain();
+                    ++incidents;
+                    groupStopped = true;
+                    break;
+                }
+                if (result == kCsvCorrectable) {
+                    taiwaResult = 0;
+                    taiwaMembers = QVector<int16_t>(members.begin(), members.end());
+                    showImportCorrection(3, correctionNote(3));
                     setHourglass(true);
-                    if (skipReason == kCsvSkipLimit) {
-                        result = VN_CSVSkip_Kojin(status, 2, fileKind, kCsvSkipLimit, readPos);
-                        if (batchMode == 0) {
-                            shownPos = readPos;
-                            int32_t total = readPos;
-                            dispProgress(shownPos, total);
-                        }
+                    taiwaMembers.clear();
+                    if (taiwaResult == 1) {
+                        result = 0;
+                    } else if (taiwaResult == 2) {
+                        (void)VN_RewriteLogInfoAndOutputMsg();
+                        result = kCsvNoRecord;
+                    } else if (taiwaResult == 3) {
+                        endStatus = kCsvEndStopped;
+                        ++incidents;
+                        stopped = true;
+                        break;
+                    } else {
+                        (void)VN_RewriteLogInfoAndOutputMsg();
                     }
+                }
+                if (result == 0) {
+                    groupRec.okonomi = 0;
+                    if (host)
+                        host->updateEditFile(1);
+                    if (VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data()) == 0) {
+                        ++csvGroupAdded;
+                        ++groupAdded;
+                        if (host)
+                            host->flagFileUpdate(1);
+                    }
+                } else if (result == kCsvDuplicate) {
+                    // Passed over and logged as the table's own: not a failure.
+                    ++duplicates;
+                } else {
+                    endStatus = kCsvEndSomeNotRegistered;
+                    ++incidents;
+                }
+                ++recordNo;
+                if (status == kCsvStatusLast)
+                    break;
+            }
+            if (stopped)
+                break;
+            setHourglass(true);
+            if (skipReason == kCsvSkipLimit) {
+                result = VN_CSVSkip_Kojin(status, 2, fileKind, kCsvSkipLimit, readPos);
+                skipReason = 0;
+                nextFile = result == kCsvKojinFollow;
+                if (batchMode == 0 && !nextFile) {
+                    shownPos = readPos;
+                    int32_t total = readPos;
+                    dispProgress(shownPos, total);
                 }
             }
+            if (nextFile)
+                recordNo = 1;
         }
-
         // 10. The log of the run.
         (void)VN_CSVRead_Close(endStatus, loggedCount);
     }
@@ -381,13 +471,19 @@ void readDestinations(const ImportSource& source)
                vbCritical, QStringLiteral("データ読み出し"));
     }
 
-    // 14. The failure notice.
-    if (!(tableFull || (incidents < 1 && loggedCount < 1) || result == kCsvGroupsFollow)) {
+    // 14. The failure notice; values changed on the way in are told with it, or on their own
+    // (a batch run tells them on standard error).
+    CsvReadReport report;
+    (void)VN_CSVRead_LastReport(report);
+    const int failedLogged = loggedCount - std::min<int>(report.duplicates, loggedCount);
+    if (!(tableFull || (incidents < 1 && failedLogged < 1) || result == kCsvGroupsFollow)) {
         lastRunFailed = true;
         if (batchMode == 1)
             msgBox(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。"), vbOKOnly, QStringLiteral("ｶﾙﾐｵ"));
         else
-            showFailureNotice();
+            showFailureNotice({true, report.warnings, report.logError});
+    } else if (batchMode == 0 && report.warnings > 0) {
+        showFailureNotice({false, report.warnings, report.logError});
     }
 
     // 15.

@@ -4,6 +4,8 @@
 // correction, the progress window, and at the end the failure notice that leads to the log.
 #pragma once
 
+#include "entry/entrywindows.h"
+
 #include <QVector>
 #include <cstdint>
 
@@ -30,9 +32,12 @@ void readDATA_vcf();
 bool csvImportHadFailures();
 
 // Shows the individual (winNo 4, on kojinRec) or group (winNo 3, on groupRec and taiwaMembers)
-// entry window modally for the user to correct an imported record; returns taiwaResult. The
-// one place where the import opens entry windows.
-int16_t showImportCorrection(int winNo);
+// entry window modally for the user to correct an imported record, with `note` above its
+// fields; returns taiwaResult. The one place where the import opens entry windows.
+int16_t showImportCorrection(int winNo, const ImportCorrectionNote& note = {});
+// What sent the record read last to the correction window (winNo 4 or 3): its line, each
+// field at fault with the reason and the value the file gave, the focus on the first of them.
+ImportCorrectionNote correctionNote(int winNo);
 
 // The main window's hourglass (on) or its normal pointer (off).
 void setHourglass(bool on);

@@ -4,6 +4,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,6 +57,6 @@ frmCsvWrite::frmCsvWrite(QWidget* parent)
 
 void frmCsvWrite::cmdOK_Click()
 {
-    (void)VN_IniInfoSetCSVWriteKind(optSet->isChecked() ? 0 : 1);
+    reportSettingsSave(VN_IniInfoSetCSVWriteKind(optSet->isChecked() ? 0 : 1));
     accept();
 }

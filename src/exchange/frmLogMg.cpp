@@ -13,14 +13,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmLogMg::frmLogMg(QWidget* parent)
+QString importNoticeText(const ImportNotice& notice)
+{
+    QString text;
+    if (notice.failed)
+        text = QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。");
+    if (notice.warnings > 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\r\n");
+        text += QStringLiteral("値を変えて登録した項目が%1件あります。").arg(notice.warnings);
+    }
+    if (notice.logError.isEmpty())
+        return text + QStringLiteral("ﾛｸﾞを参照してください。");
+    return text + QStringLiteral("\r\nﾛｸﾞを書き込めませんでした: ") + notice.logError;
+}
+
+frmLogMg::frmLogMg(QWidget* parent, const ImportNotice& notice)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmLogMg"));
     setWindowTitle(QStringLiteral("ｶﾙﾐｵ"));
     setFont(gothicFont(9));
 
-    lblMsg = new QLabel(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。ﾛｸﾞを参照してください。"), this);
+    lblMsg = new QLabel(importNoticeText(notice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setWordWrap(true);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -30,6 +45,7 @@ frmLogMg::frmLogMg(QWidget* parent)
     for (QPushButton* b : {cmdOK, cmdLog})
         b->setFixedWidth(twipsToPixels(1095));
     cmdOK->setDefault(true);
+    cmdLog->setEnabled(notice.logError.isEmpty());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(twipsToPixels(180), twipsToPixels(120), twipsToPixels(180), twipsToPixels(120));
@@ -56,18 +72,18 @@ void frmLogMg::cmdLog_Click()
     accept();
 }
 
-void showFailureNotice()
+void showFailureNotice(const ImportNotice& notice)
 {
     MainHost* host = mainHost();
     QWidget* main = host ? host->hostWindow() : nullptr;
     QString path;
     bool showLog = false;
     {
-        frmLogMg notice(main);
-        centreOnScreen(&notice);
-        notice.exec();
-        showLog = notice.logRequested();
-        path = notice.logPath();
+        frmLogMg window(main, notice);
+        centreOnScreen(&window);
+        window.exec();
+        showLog = window.logRequested();
+        path = window.logPath();
     }
     if (!showLog)
         return;

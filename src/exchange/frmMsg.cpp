@@ -98,8 +98,13 @@ int16_t dispProgress(int32_t& pos, int32_t& total)
         value = progressValue(pos, total);
     }
     if (w) {
-        w->setMessageText(QStringLiteral("処理 ") + progressNumber(value) + kSuffix);
-        w->repaint();
+        // A read calls this after every record: the window is painted again only when what
+        // it shows changes.
+        const QString text = QStringLiteral("処理 ") + progressNumber(value) + kSuffix;
+        if (pos == 0 || text != w->messageText()) {
+            w->setMessageText(text);
+            w->repaint();
+        }
         if (pos == total)
             w->hide();
     }

@@ -17,7 +17,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <algorithm>
@@ -644,12 +643,12 @@ bool outputPrintDocument(const PrintDocument& doc, QPrinter& printer)
         const QString path = printer.outputFileName();
         if (path.isEmpty())
             return false;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
+        AtomicFile file(path);
+        if (!file.open())
             return false;
         bool ok = false;
         {
-            QPdfWriter writer(&file);
+            QPdfWriter writer(file.device());
             writer.setResolution(printer.resolution());
             writer.setPageLayout(printer.pageLayout());
             writer.setTitle(printer.docName());
@@ -661,10 +660,10 @@ bool outputPrintDocument(const PrintDocument& doc, QPrinter& printer)
             }
         }
         if (!ok) {
-            file.cancelWriting();
+            file.cancel();
             return false;
         }
-        return commitSaveFile(file);
+        return file.commit() == CommitResult::ok;
     }
 
     QPainter painter;

@@ -125,6 +125,10 @@ const SpeedDialFile& groupFile()
     return file;
 }
 
+// What the notice after both files tells besides the failures: the values changed on the way
+// in, and a log that could not be written.
+ImportNotice runNotice;
+
 // One run over either file: its records read one by one and registered until the file ends,
 // cannot be read on, or the table holds as many entries of the file's kind as it can (the rest
 // is then passed over so that the log names it). Returns 1 when the user confirmed the reading
@@ -237,6 +241,12 @@ int16_t readSpeedDialFile(const SpeedDialFile& file, int16_t& dispFlg)
             }
         }
         (void)VN_CSVRead_Close(endStatus, loggedCount);
+        CsvReadReport report;
+        if (VN_CSVRead_LastReport(report) == kVnOk) {
+            runNotice.warnings += report.warnings;
+            if (!report.logError.isEmpty())
+                runNotice.logError = report.logError;
+        }
     }
     endRun();
     if (!opened)
@@ -269,12 +279,14 @@ void readDATA_Tovra()
         return;
     int16_t flag1 = 0;
     int16_t flag2 = 0;
+    runNotice = ImportNotice{};
     if (readDATA_Tovra_D(flag1) != 0) {
         if (msgBox(QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙの読み込みを行いますか"), vbQuestion + vbYesNo, kTitle) == vbYes)
             readDATA_Tovra_G(flag2);
     }
-    if (flag1 == -1 || flag2 == -1)
-        showFailureNotice();
+    runNotice.failed = flag1 == -1 || flag2 == -1;
+    if (runNotice.failed || runNotice.warnings > 0)
+        showFailureNotice(runNotice);
 }
 
 int16_t readDATA_Tovra_D(int16_t& dispFlg)

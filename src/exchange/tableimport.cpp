@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "exchange/csvimport.h"
+#include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
 #include "store/duplicates.h"
 #include "store/vn.h"
@@ -111,9 +112,6 @@ void isNewGroup(const GroupRecord& rec, const int16_t* members, int16_t& result)
 
 void readFileUPD()
 {
-    MainHost* host = mainHost();
-    QWidget* window = host ? host->hostWindow() : nullptr;
-
     // 1.-2. The file and the confirmation.
     FileDialogRequest request;
     request.title = QStringLiteral("既存宛先表を開く");
@@ -125,6 +123,13 @@ void readFileUPD()
     if (msgBox(QStringLiteral("データ読み込みを開始してもよろしいですか？"), vbExclamation + vbYesNo, getWindowTitle(1))
         != vbYes)
         return;
+    mergeTableFile(path);
+}
+
+bool mergeTableFile(const QString& path)
+{
+    MainHost* host = mainHost();
+    QWidget* window = host ? host->hostWindow() : nullptr;
 
     // 3. What the table holds before the merge.
     (void)VN_initKojinFlag();
@@ -135,7 +140,8 @@ void readFileUPD()
     int16_t otherKojin = 0;
     int16_t otherGroups = 0;
     const int16_t handle = VN_seqOpen(path, otherKojin, otherGroups);
-    if (handle == -1) {
+    const bool read = handle != -1;
+    if (!read) {
         stopMessage(QStringLiteral("宛先表が読み込めません。"));
     } else {
         // 5. Progress over every record of the other file.
@@ -213,6 +219,12 @@ void readFileUPD()
         setHourglass(false);
         unloadProgressWindow();
         (void)VN_seqClose(handle);
+
+        // Groups that lost members which are not in this table (the individuals were not
+        // registered, at the limit of 1024) or were left out for that: the log says which.
+        CsvReadReport report;
+        if (VN_seqLastReport(report) == kVnOk && (report.logged > 0 || report.warnings > 0))
+            showFailureNotice({report.logged > 0, report.warnings, report.logError});
     }
 
     // 9.
@@ -222,4 +234,5 @@ void readFileUPD()
     existGroupIdx.fill(0, 1);
     existKojinFill = 0;
     existGroupFill = 0;
+    return read;
 }

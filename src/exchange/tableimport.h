@@ -9,8 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <QString>
+
 // The menu entry: asks for the file and a confirmation, merges it, lists the tab again.
 void readFileUPD();
+// Merges the table file `path` into the open table without asking (its messages of the table
+// maxima and of a file that cannot be read are shown) and lists the tab again; false when the
+// file could not be read. Also used to take in the version of the open table that someone else
+// saved meanwhile.
+bool mergeTableFile(const QString& path);
 
 // result := 1 when no individual registered before the merge is the same destination as `rec`
 // (duplicates.h: name, reading, department and fax number), else 0.

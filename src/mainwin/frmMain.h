@@ -23,6 +23,7 @@
 
 class FlexGrid;
 class GridSelection;
+class TableGuard;
 class IndexTabStrip;
 class QAction;
 class QFrame;
@@ -90,6 +91,28 @@ public:
     void flagFileUpdate(int16_t flg) override;
     int16_t chkEmptyGroups();
     void showWriteError(int kind);
+
+    // ---- A table shared with others, unsaved work (frmMain_shared.cpp) ----
+    // When another editor has `path` open: says who and since when and asks whether to open it
+    // read-only. 1 open it (for writing), 2 open it read-only, 0 do not open it.
+    int16_t askHeldTable(const QString& path);
+    // True while the open table is read-only (another editor has it open): saving it asks for
+    // another name.
+    bool isReadOnlyTable() const { return tableReadOnly; }
+    // Looks at the table's file after a change on disk that the watch reported: another
+    // version saved meanwhile is told about (once), and an unchanged table may be opened again.
+    void noticeDiskChange();
+    // Writes the recovery copy of the table's changes now.
+    void writeRecoveryCopyNow();
+    // At start-up: offers the recovery copies of editors that ended without saving, the newest
+    // first. True when one was taken and is now the open table.
+    bool offerRecovery();
+    // SIGTERM / SIGHUP: keeps the unsaved changes in the recovery copy, removes the lock and
+    // the working file, stores the window's placement and ends the program without a question.
+    void endOnSignal(int sig);
+    // The desktop session is ending (logout): with `interactive`, changes not yet saved are
+    // asked about as at the close of the window. False when the user cancels the logout.
+    bool sessionEnding(bool interactive);
 
     // ---- Editing ----
     void mnuE_Click(int index);
@@ -220,6 +243,16 @@ private:
     // files
     int selectSaveFile();
     void setCaptionForTable();
+    // Writes the changed table to its own file, first asking what to do when someone else
+    // saved the file meanwhile: 1 saved (the table is closed), 0 cancelled, 2 write failed,
+    // 3 the user chose to save it under another name (not saved yet).
+    int16_t saveToOwnFile();
+    // The question when the file was saved by someone else: 0 merge the other version first,
+    // 1 save under another name, 2 overwrite it, 3 cancel.
+    int askDiskChange();
+    // Stores the window's placement and column widths (at the close and at a signal's end);
+    // the result of the first write that failed, else kVnOk.
+    int16_t storePlacement();
 
     // ---- controls ----
     QWidget* central = nullptr;
@@ -294,6 +327,12 @@ private:
     QString saveFileName;
     QString tempFileName;
     int suppressCaption = 0;
+    TableGuard* guard = nullptr;
+    bool tableReadOnly = false;      // the open table is another editor's: saved under another name
+    bool nextOpenReadOnly = false;   // the next openTable opens read-only (the user chose it)
+    QString toldDiskVersion;         // the version of the file on disk last told about
+    bool recoveryDeclined = false;   // the user dropped the changes at a logout
+    bool endingBySignal = false;
 
     // edit
     uint8_t okoSaved = 0;

@@ -6,16 +6,24 @@
 #include "app/startup.h"
 #include "app/textrules.h"
 #include "mainwin/indextabstrip.h"
+#include "mainwin/tableguard.h"
 #include "store/filecopy.h"
+#include "store/recovery.h"
+#include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 
 #include <QAction>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString kTableFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
+// What saveToOwnFile gives when the user chose to save under another name.
+constexpr int16_t kSaveUnderNewName = 3;
 const QString kEmptyGroupQuestion = QStringLiteral("ﾒﾝﾊﾞのないｸﾞﾙｰﾌﾟが存在しますが、そのまま保存します。\r\n\r\n");
 
 } // namespace
@@ -56,15 +64,24 @@ void frmMain::flagFileUpdate(int16_t flg)
     if (flg != 0) {
         mnuF_[6]->setEnabled(true);
         mnuF_[7]->setEnabled(true);
+        // Unsaved changes go to the recovery copy a moment later.
+        recoveryDeclined = false;
+        if (batchMode == 0)
+            guard->tableChanged();
     } else {
         mnuF_[6]->setEnabled(false);
+        // Saved, or dropped on purpose: no copy is kept.
+        guard->tableSettled();
+        if (batchMode == 0)
+            removeRecoveryCopy();
     }
 }
 
 void frmMain::setCaptionForTable()
 {
     const qsizetype slash = workFileName.lastIndexOf(QLatin1Char('/'));
-    setWindowTitle(appTitle + QStringLiteral(" - ") + (slash < 0 ? workFileName : workFileName.mid(slash + 1)));
+    setWindowTitle(appTitle + QStringLiteral(" - ") + (slash < 0 ? workFileName : workFileName.mid(slash + 1))
+                   + (tableReadOnly ? QStringLiteral(" (読み取り専用)") : QString()));
 }
 
 void frmMain::newFILE()
@@ -78,6 +95,9 @@ void frmMain::newFILE()
             return;
         }
     }
+    guard->unlock();
+    guard->watch(QString());
+    tableReadOnly = false;
     workFileName = tempFileName;
     if (VN_createDataBase(workFileName) != 0) {
         showErrMsg(1, QStringLiteral("新規宛先表が作成できません。"));
@@ -116,6 +136,9 @@ void frmMain::openFILE()
         request.flags = fdFileMustExist | fdHideReadOnly;
         name = desktop().openFileDialog(request);
     }
+    // A table another editor has open, not to be opened after all: as if none was chosen.
+    if (!name.isEmpty() && batchMode == 0 && askHeldTable(name) == 0)
+        name.clear();
     if (!name.isEmpty()) {
         workFileName = name;
     } else if (fileState != 2) {
@@ -128,7 +151,11 @@ void frmMain::openFILE()
 
 void frmMain::openTable()
 {
+    const bool readOnly = std::exchange(nextOpenReadOnly, false);
     if (VN_openDataBase(workFileName) != 0) {
+        guard->unlock();
+        guard->watch(QString());
+        tableReadOnly = false;
         showErrMsg(1, QStringLiteral("宛先表が開けません。"));
         if (fileState == 0) {
             suppressCaption = 1;
@@ -141,6 +168,15 @@ void frmMain::openTable()
         setTableMenu(0);
     } else {
         fileState = 2;
+        // The editor holds the table's lock while it has the table open; a table that another
+        // editor took meanwhile is open read-only. A batch run only reads it.
+        tableReadOnly = readOnly;
+        if (batchMode == 0 && !readOnly && guard->lock(workFileName) == TableLock::Result::heldByOther)
+            tableReadOnly = true;
+        if (tableReadOnly)
+            guard->unlock();
+        guard->watch(batchMode == 0 ? workFileName : QString());
+        toldDiskVersion.clear();
         loadOkonomiNames(0);
         setCaptionForTable();
         setTableMenu(1);
@@ -166,11 +202,26 @@ int frmMain::selectSaveFile()
     if (name.isEmpty())
         return 0;
     saveFileName = name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".mrv");
+    // A table that another editor has open is not written over: its next save would replace
+    // this one, or this one what it saves.
+    if (batchMode == 0) {
+        if (const std::optional<LockOwner> holder = tableHolder(saveFileName)) {
+            msgBox(QStringLiteral("この宛先表は他のﾕｰｻﾞｰが使用中のため、上書きできません。\r\n\r\n")
+                       + describeLockOwner(*holder) + QStringLiteral("\r\n\r\n別の名前で保存してください。"),
+                   vbCritical, getWindowTitle(1));
+            return 0;
+        }
+    }
     return 1;
 }
 
 void frmMain::saveFILE()
 {
+    // A table that another editor has open is saved under another name.
+    if (fileState == 2 && tableReadOnly) {
+        saveFILEbyNAME();
+        return;
+    }
     const int16_t r = currentFileClose(6);
     if (r == 1) {
         if (fileState == 1)
@@ -195,6 +246,10 @@ void frmMain::saveFILEbyNAME()
     // A write that fails leaves the table open with its changes: the user is told and can
     // choose another name.
     if (fileModified <= 0) {
+        // The table's file is copied only while it is still the version shown: a version
+        // someone else saved since is not what the user saves under the new name.
+        int16_t otherVersion = 0;
+        (void)VN_diskChanged(otherVersion);
         if (VN_closeAndFileName(saveFileName, 1) != 0) {
             showWriteError(1);
             return;
@@ -202,7 +257,7 @@ void frmMain::saveFILEbyNAME()
         (void)VN_closeDataBase(1);   // dropping a table that had no changes
         // The new file is made a copy of the table's file. When the copy does not reach the
         // disk the user is told; the new name still holds the table as the store wrote it.
-        if (!copyFileOver(workFileName, saveFileName))
+        if (otherVersion == 0 && !copyFileOver(workFileName, saveFileName))
             showWriteError(0);
         if (fileState == 1)
             (void)VN_deleteDBFileName();
@@ -249,7 +304,17 @@ int16_t frmMain::currentFileClose(int16_t flag)
                 if ((flag == 0 || flag == 1 || flag == 6 || flag == 13) && chkEmptyGroups() == 1
                     && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
                     return 3;
-                if (fileState == 1) {
+                // A table opened from a file goes to its file, unless another editor has it
+                // open or the user chooses another name there.
+                int16_t saved = kSaveUnderNewName;
+                if (fileState == 2 && !tableReadOnly) {
+                    if (isReadOnlyFile(workFileName))
+                        return 2;
+                    saved = saveToOwnFile();
+                    if (saved != 1 && saved != kSaveUnderNewName)
+                        return saved;
+                }
+                if (saved == kSaveUnderNewName) {
                     if (selectSaveFile() == 0)
                         return 0;
                     // A read-only choice keeps the table open with its changes.
@@ -259,12 +324,8 @@ int16_t frmMain::currentFileClose(int16_t flag)
                     if (VN_closeAndFileName(saveFileName, 1) != 0)
                         return 2;
                     (void)VN_closeDataBase(1);
-                } else {
-                    if (isReadOnlyFile(workFileName))
-                        return 2;
-                    updateEditFile(1);
-                    if (VN_closeDataBase(0) != 0)
-                        return 2;
+                    if (fileState == 2)
+                        workFileName = saveFileName;
                 }
             }
         }
@@ -272,6 +333,11 @@ int16_t frmMain::currentFileClose(int16_t flag)
     }
     if (fileState == 1)
         (void)VN_deleteTempFile(tempFileName);
+    // The table is closed: its lock goes, unless a save opens it again at once.
+    if (flag != 6) {
+        guard->unlock();
+        guard->watch(QString());
+    }
     flagFileUpdate(0);
     if (r != 2)
         r = 1;

@@ -10,6 +10,7 @@
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
 #include "mainwin/indextabstrip.h"
+#include "mainwin/tableguard.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -19,6 +20,7 @@
 #include "ui/firstpaint.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +91,9 @@ frmMain::frmMain()
 
     createMenus();
     createControls();
+    guard = new TableGuard(this);
+    connect(guard, &TableGuard::fileChanged, this, &frmMain::noticeDiskChange);
+    connect(guard, &TableGuard::recoveryDue, this, &frmMain::writeRecoveryCopyNow);
     registerWindow(1, this);
     resize(px(kDesignWidth), px(kDesignHeight));
 }
@@ -455,8 +460,12 @@ void frmMain::formLoad()
 void frmMain::loadFirstTable()
 {
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
-    if (batchMode != 0 || cmdArgs.size() < 2) {
+    if (batchMode == 0 && offerRecovery()) {
+        // The changes of the last session are the first table.
+    } else if (batchMode != 0 || cmdArgs.size() < 2) {
         newFILE();
+    } else if (askHeldTable(bufferText(cmdArgs[1])) == 0) {
+        newFILE();   // not opened: a new table as without a name
     } else {
         (void)VN_deleteTempFile(tempFileName);
         workFileName = bufferText(cmdArgs[1]);
@@ -613,20 +622,46 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 bool frmMain::queryUnload(bool fromCode)
 {
+    if (endingBySignal) {
+        // The changes are in the recovery copy already; nobody is there to answer.
+        (void)storePlacement();
+        closeEntryWindows();
+        closeHelpWindow();
+        return true;
+    }
     if (clipInfo.clipMode == 7)
         updateEditFile(1);
     const int16_t r = currentFileClose(13);
     if (r == 3) {
-        (void)VN_WriteFaxFileInfo();
+        reportSettingsSave(VN_WriteFaxFileInfo());
         return false;
     }
     if (r == 2) {
         // A read-only target: the table stays open with its changes, so the editor stays too.
         showWriteError(1);
-        (void)VN_WriteFaxFileInfo();
+        reportSettingsSave(VN_WriteFaxFileInfo());
         return false;
     }
 
+    reportSettingsSave(storePlacement());
+
+    bool accepted = true;
+    if (fromCode) {
+        closeEntryWindows();
+    } else if (r < 1) {
+        accepted = false;
+    } else {
+        closeEntryWindows();
+    }
+    // The help window goes with the editor: left alone it would keep the program running.
+    if (accepted)
+        closeHelpWindow();
+    reportSettingsSave(VN_WriteFaxFileInfo());
+    return accepted;
+}
+
+int16_t frmMain::storePlacement()
+{
     WinInfo win = {};
     win.state = int16_t(windowStateCode());
     if (win.state != 0) {
@@ -641,7 +676,7 @@ bool frmMain::queryUnload(bool fromCode)
         win.height = int16_t(twips(height()));
     }
     // Settings that cannot be written keep their earlier values; the editor closes all the same.
-    (void)VN_IniInfoSetWinInfo(win);
+    const int16_t placed = VN_IniInfoSetWinInfo(win);
 
     const int count = dispInfo.count;
     if (win.state == 1) {
@@ -652,21 +687,8 @@ bool frmMain::queryUnload(bool fromCode)
         for (int i = 0; i <= count + 1; ++i)
             dispInfo.widths[i] = int16_t(selection->columnTwips(i));
     }
-    (void)VN_IniInfoSetDispInfo(dispInfo);
-
-    bool accepted = true;
-    if (fromCode) {
-        closeEntryWindows();
-    } else if (r < 1) {
-        accepted = false;
-    } else {
-        closeEntryWindows();
-    }
-    // The help window goes with the editor: left alone it would keep the program running.
-    if (accepted)
-        closeHelpWindow();
-    (void)VN_WriteFaxFileInfo();
-    return accepted;
+    const int16_t widths = VN_IniInfoSetDispInfo(dispInfo);
+    return placed != kVnOk ? placed : widths;
 }
 
 // ---- Help menu and About box ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "mainwin/runprogram.h"
 
+#include "app/endsignals.h"
 #include "app/globals.h"
 #include "app/startup.h"
 #include "exchange/batch.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QPointer>
+#include <QSessionManager>
 
 #include <memory>
 
@@ -57,6 +60,21 @@ int runProgram()
 
     auto* main = new frmMain();
     main->setAttribute(Qt::WA_DeleteOnClose);
+    // The end of the session or of the system, and a kill by signal, lose no changes.
+    const QPointer<frmMain> window(main);
+    catchEndSignals([window](int sig) {
+        if (window)
+            window->endOnSignal(sig);
+    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, main, [window](QSessionManager& session) {
+        if (!window)
+            return;
+        const bool interactive = session.allowsInteraction();
+        if (!window->sessionEnding(interactive))
+            session.cancel();
+        else if (interactive)
+            session.release();
+    });
     installStartupProbe(main);
     main->setOpenAfterFirstPaint(true);
     main->formLoad();

@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/mainhost.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -156,9 +157,9 @@ void frmCsvList::cmdDEL_Click()
 void frmCsvList::cmdOK_Click()
 {
     // Results of the settings calls are not examined: memory holds the formats either way.
-    (void)VN_IniInfoSetReadInfoNum(readInfoCount);
+    reportSettingsSave(VN_IniInfoSetReadInfoNum(readInfoCount));
     for (int16_t i = 0; i < kReadFormatSlots; ++i)
-        (void)VN_IniInfoSetReadInfo(i, readInfoList[i]);
+        reportSettingsSave(VN_IniInfoSetReadInfo(i, readInfoList[i]));
     if (MainHost* host = mainHost())
         host->makeSortList();
     accept();

@@ -5,6 +5,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,7 +73,7 @@ frmCsvSet::frmCsvSet(QWidget* parent)
 
 void frmCsvSet::cmdOK_Click()
 {
-    (void)VN_IniInfoSetReadMode(optTaiwa->isChecked() ? 0 : 1);
+    reportSettingsSave(VN_IniInfoSetReadMode(optTaiwa->isChecked() ? 0 : 1));
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/fieldrules.h"
 #include "ui/fonts.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -468,7 +469,7 @@ void frmDefault::cmdDefOK_Click()
     else
         info.sendOption = 0;
 
-    (void)VN_IniInfoSetDefaultInfo(info);   // a failed store is not reported
+    reportSettingsSave(VN_IniInfoSetDefaultInfo(info));
     accept();
 }
 

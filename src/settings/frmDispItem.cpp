@@ -8,6 +8,7 @@
 #include "ui/fonts.h"
 #include "ui/mainhost.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -133,7 +134,7 @@ void frmDispItem::DispOK_Click()
     info.count = int16_t(std::min<qsizetype>(codes.size(), 7));
     for (int i = 0; i < info.count; ++i)
         info.codes[i] = int16_t(codes[i]);
-    (void)VN_IniInfoSetDispInfo(info);   // a failed store is not reported
+    reportSettingsSave(VN_IniInfoSetDispInfo(info));
     accept();
     if (MainHost* host = mainHost())
         host->dispChangeMain();

@@ -5,6 +5,7 @@
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
 #include "ui/placement.h"
+#include "ui/settingsreport.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -93,7 +94,7 @@ void frmPrintSort::showEvent(QShowEvent* event)
 
 void frmPrintSort::SortOK_Click()
 {
-    (void)VN_IniInfoSetPrintInfo(SortOpt1->isChecked() ? 0 : 1);
+    reportSettingsSave(VN_IniInfoSetPrintInfo(SortOpt1->isChecked() ? 0 : 1));
     accept();
 }
 

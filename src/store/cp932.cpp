@@ -266,6 +266,45 @@ void forEachSjisChar(const std::function<void(uint16_t, char16_t)>& fn)
     }
 }
 
+bool isValidSjis(const char* bytes, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        if (b < 0x80)
+            continue;
+        if (!isSjisLeadByte(b)) {
+            if (sjisChar(b) == 0)
+                return false;
+            continue;
+        }
+        if (i + 1 >= length || sjisChar(b, uint8_t(bytes[i + 1])) == 0)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+QString sjisLostChars(const QString& text)
+{
+    QString lost;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        qsizetype n = 1;
+        bool gone = false;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            n = 2;
+            gone = true;   // code page 932 holds nothing outside the basic plane
+        } else {
+            gone = u != u'?' && sjisCode(u) == '?';
+        }
+        const QString c = text.mid(i, n);
+        if (gone && !lost.contains(c))
+            lost += c;
+        i += n - 1;
+    }
+    return lost;
+}
+
 QString fieldText(const char* field, std::size_t width)
 {
     const void* nul = std::memchr(field, 0, width);

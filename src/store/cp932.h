@@ -46,6 +46,14 @@ inline int16_t sjisCode(char16_t u)
 QString fromSjis(const char* bytes, std::size_t length);
 inline QString fromSjis(const QByteArray& bytes) { return fromSjis(bytes.constData(), std::size_t(bytes.size())); }
 
+// True when every byte and byte pair is a character of code page 932 (an incomplete pair, a
+// lead byte with a trail byte that cannot follow it, or a code the page leaves empty is not).
+bool isValidSjis(const char* bytes, std::size_t length);
+inline bool isValidSjis(const QByteArray& bytes) { return isValidSjis(bytes.constData(), std::size_t(bytes.size())); }
+// The characters of `text` that code page 932 cannot hold (toSjis writes "?" for each), every
+// one once, in the order they first appear.
+QString sjisLostChars(const QString& text);
+
 // The text of a fixed byte field: the bytes before its first NUL; empty when it holds none.
 QString fieldText(const char* field, std::size_t width);
 // Stores text into a fixed byte field: at most maxBytes bytes of its encoding, then a NUL.

@@ -2,34 +2,145 @@
 
 #include "cp932.h"
 
-#include <QStringDecoder>
-
-#include <csv.h>
+#include <QIODevice>
 
 #include <algorithm>
 
 namespace {
 
-struct Collector {
-    QList<QByteArray> fields;
-    bool rowEnded = false;
+// Bytes read from the device at a time.
+constexpr qint64 kChunk = 64 * 1024;
+
+// UTF-8 checked a byte at a time, so that a file can be checked in pieces.
+struct Utf8Check {
+    int need = 0;             // continuation bytes still expected
+    uchar lo = 0x80;
+    uchar hi = 0xBF;
+    bool ok = true;
+    bool wide = false;        // a sequence of three or four bytes (kana and kanji are)
+
+    void feed(uchar c)
+    {
+        if (!ok)
+            return;
+        if (need == 0) {
+            if (c < 0x80)
+                return;
+            lo = 0x80;
+            hi = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                need = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                need = 2;
+                if (c == 0xE0)
+                    lo = 0xA0;
+                else if (c == 0xED)
+                    hi = 0x9F;   // no surrogates
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                need = 3;
+                if (c == 0xF0)
+                    lo = 0x90;
+                else if (c == 0xF4)
+                    hi = 0x8F;
+            } else {
+                ok = false;
+                return;
+            }
+            wide = wide || need >= 2;
+            return;
+        }
+        if (c < lo || c > hi) {
+            ok = false;
+            return;
+        }
+        lo = 0x80;
+        hi = 0xBF;
+        --need;
+    }
+    bool valid() const { return ok && need == 0; }
 };
 
-void onField(void* data, std::size_t len, void* ctx)
+// The first line that holds something: its tabs and commas tell the separator.
+struct FirstLine {
+    bool done = false;
+    bool content = false;
+    int tabs = 0;
+    int commas = 0;
+
+    void feed(char32_t u)
+    {
+        if (done)
+            return;
+        if (u == '\r' || u == '\n') {
+            if (content)
+                done = true;
+            else
+                tabs = commas = 0;
+            return;
+        }
+        if (u == '\t')
+            ++tabs;
+        else if (u == ',')
+            ++commas;
+        else if (u != ' ')
+            content = true;
+    }
+};
+
+// Lines of a file without a byte order mark, sorted by how they are written.
+struct LineKinds {
+    Utf8Check line;
+    bool nonAscii = false;
+    bool sawUtf8 = false;          // a line that is UTF-8 (valid, with kana or kanji)
+    bool sawOther = false;         // a line that is not valid UTF-8
+    int firstKind = 0;             // the first line that is not ASCII: 1 UTF-8, 2 other
+
+    void endLine()
+    {
+        if (nonAscii) {
+            const bool utf8 = line.valid() && line.wide;
+            const bool other = !line.valid();
+            sawUtf8 = sawUtf8 || utf8;
+            sawOther = sawOther || other;
+            if (firstKind == 0)
+                firstKind = other ? 2 : 1;
+        }
+        line = Utf8Check{};
+        nonAscii = false;
+    }
+    void feed(uchar c)
+    {
+        if (c == '\r' || c == '\n') {
+            endLine();
+            return;
+        }
+        nonAscii = nonAscii || c >= 0x80;
+        line.feed(c);
+    }
+};
+
+void appendUtf8(QByteArray& out, char32_t cp)
 {
-    auto* c = static_cast<Collector*>(ctx);
-    c->fields.append(QByteArray(static_cast<const char*>(data), qsizetype(len)));
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
 }
 
-void onRow(int, void* ctx)
-{
-    static_cast<Collector*>(ctx)->rowEnded = true;
-}
-
-// Blanks around fields are data: a name may end in a blank on purpose.
-int neverSpace(unsigned char) { return 0; }
-
-bool isBreak(char c) { return c == '\r' || c == '\n'; }
+// A byte that UTF-8 never holds: it stands for a UTF-16 sequence that is not valid, so that the
+// row holding it is found invalid when checked.
+constexpr char kInvalidMark = char(0xFF);
 
 bool isBlankRow(const QList<QByteArray>& fields)
 {
@@ -38,94 +149,315 @@ bool isBlankRow(const QList<QByteArray>& fields)
     });
 }
 
+bool isUtf16(CsvEncoding e) { return e == CsvEncoding::utf16le || e == CsvEncoding::utf16be; }
+
 } // namespace
 
-bool isValidUtf8(const QByteArray& bytes)
+bool isValidUtf8(const char* bytes, qsizetype size)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
+    Utf8Check check;
+    for (qsizetype i = 0; i < size && check.ok; ++i)
+        check.feed(uchar(bytes[i]));
+    return check.valid();
 }
 
-CsvDocument CsvDocument::parse(const QByteArray& bytes)
+bool isWideUtf8(const QByteArray& bytes)
 {
-    CsvDocument doc;
-    doc.bytes_ = bytes;
-    doc.hasNul_ = bytes.contains('\0');
+    Utf8Check check;
+    for (const char c : bytes)
+        check.feed(uchar(c));
+    return check.valid() && check.wide;
+}
 
-    qsizetype start = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        doc.encoding_ = CsvEncoding::utf8;
-        start = 3;
-    } else {
-        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-        doc.encoding_ = !ascii && isValidUtf8(bytes) ? CsvEncoding::utf8 : CsvEncoding::cp932;
+QString csvEncodingName(CsvEncoding encoding)
+{
+    switch (encoding) {
+    case CsvEncoding::utf8: return QStringLiteral("UTF-8");
+    case CsvEncoding::utf16le: return QStringLiteral("UTF-16LE");
+    case CsvEncoding::utf16be: return QStringLiteral("UTF-16BE");
+    case CsvEncoding::cp932: break;
     }
+    return QStringLiteral("Shift_JIS");
+}
 
-    csv_parser parser;
-    if (csv_init(&parser, 0) != 0)
-        return doc;
-    csv_set_space_func(&parser, neverSpace);
+CsvFormat detectCsvFormat(QIODevice& device)
+{
+    CsvFormat f;
+    f.size = device.size();
+    device.seek(0);
+    const QByteArray head = device.read(3);
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        f.encoding = CsvEncoding::utf8;
+        f.textStart = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        f.encoding = CsvEncoding::utf16le;
+        f.textStart = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        f.encoding = CsvEncoding::utf16be;
+        f.textStart = 2;
+    }
+    device.seek(f.textStart);
 
-    Collector c;
-    int line = 1;              // line number at offset `counted`
-    qsizetype counted = start;
-    qsizetype rowFrom = start; // where the row being read may begin (after the last row's end)
-    auto finishRow = [&](qsizetype end) {
-        qsizetype begin = rowFrom;
-        while (begin < end && isBreak(bytes[begin]))
-            ++begin;
-        for (; counted < begin; ++counted) {
-            const char ch = bytes[counted];
-            if (ch == '\r' || (ch == '\n' && (counted == 0 || bytes[counted - 1] != '\r')))
-                ++line;
-        }
-        if (!isBlankRow(c.fields))
-            doc.rows_.push_back(CsvRow{c.fields, line, begin, end});
-        c.fields.clear();
-        c.rowEnded = false;
-        rowFrom = end;
-    };
-
-    // Rows can only end at a line break, so the bytes are handed over up to each break and the
-    // row's end is known exactly.
-    const char* data = bytes.constData();
-    qsizetype pos = start;
-    const qsizetype size = bytes.size();
-    while (pos < size) {
-        qsizetype next = pos;
-        while (next < size && !isBreak(data[next]))
-            ++next;
-        if (next < size)
-            ++next;   // include the break
-        csv_parse(&parser, data + pos, std::size_t(next - pos), onField, onRow, &c);
-        pos = next;
-        if (c.rowEnded) {
-            // A CR LF pair ends the row at the CR; its LF belongs to the same line end.
-            qsizetype end = pos;
-            if (end < size && data[end - 1] == '\r' && data[end] == '\n') {
-                csv_parse(&parser, data + end, 1, onField, onRow, &c);
-                ++end;
-                pos = end;
+    FirstLine first;
+    LineKinds lines;
+    bool ascii = true;
+    const bool wide = isUtf16(f.encoding);
+    int odd = -1;   // UTF-16: the first byte of a code unit
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = device.read(chunk.data(), kChunk);
+        if (n <= 0)
+            break;
+        const uchar* p = reinterpret_cast<const uchar*>(chunk.constData());
+        for (qint64 i = 0; i < n; ++i) {
+            const uchar c = p[i];
+            if (wide) {
+                if (odd < 0) {
+                    odd = c;
+                    continue;
+                }
+                const char32_t unit = f.encoding == CsvEncoding::utf16le ? char32_t(odd | (c << 8)) : char32_t((odd << 8) | c);
+                odd = -1;
+                f.hasNul = f.hasNul || unit == 0;
+                first.feed(unit);
+                continue;
             }
-            finishRow(end);
+            f.hasNul = f.hasNul || c == 0;
+            ascii = ascii && c < 0x80;
+            first.feed(c);
+            lines.feed(c);
         }
     }
-    csv_fini(&parser, onField, onRow, &c);
-    if (c.rowEnded || !c.fields.isEmpty())
-        finishRow(size);
-    csv_free(&parser);
-    return doc;
+    lines.endLine();
+    if (first.tabs > 0 && first.commas == 0)
+        f.separator = '\t';
+    if (!wide) {
+        if (f.encoding == CsvEncoding::utf8) {
+            f.mixed = lines.sawOther;
+        } else if (!ascii) {
+            // Valid UTF-8 throughout that is not ASCII is UTF-8; a file that mixes the two is
+            // taken in the encoding of its first line that is not ASCII (its header row, as a
+            // rule), and its rows of the other encoding are faulty.
+            if (!lines.sawOther || lines.firstKind == 1)
+                f.encoding = CsvEncoding::utf8;
+            f.mixed = lines.sawOther && lines.sawUtf8;
+        }
+    }
+    device.seek(0);
+    return f;
 }
 
-QString CsvDocument::text(const QByteArray& field) const
+CsvReader::CsvReader(QIODevice* device, const CsvFormat& format)
+    : device_(device)
+    , format_(format)
 {
-    if (encoding_ == CsvEncoding::utf8)
-        return QString::fromUtf8(field);
-    return fromSjis(field);
+    if (device_) {
+        device_->seek(format_.textStart);
+        srcBegin_ = srcEnd_ = format_.textStart;
+    }
 }
 
-QStringList CsvDocument::texts(const CsvRow& row) const
+qint64 CsvReader::offsetAt(qsizetype index) const
+{
+    if (!isUtf16(format_.encoding) || buf_.isEmpty())
+        return srcBegin_ + index;
+    // The UTF-8 made of a piece of UTF-16 is not as long as the piece: an offset in between is
+    // taken in proportion, which is what progress needs.
+    return srcBegin_ + (srcEnd_ - srcBegin_) * index / buf_.size();
+}
+
+bool CsvReader::fill()
+{
+    at_ = 0;
+    buf_.clear();
+    if (eof_ || !device_)
+        return false;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    const qint64 n = device_->read(chunk.data(), kChunk);
+    srcBegin_ = srcEnd_;
+    if (n < 0)
+        failed_ = true;
+    if (n <= 0) {
+        eof_ = true;
+        // An unfinished code unit or a high surrogate without its pair at the end.
+        if (isUtf16(format_.encoding) && (oddByte_ >= 0 || highSurrogate_ != 0)) {
+            oddByte_ = -1;
+            highSurrogate_ = 0;
+            buf_ += kInvalidMark;
+            return true;
+        }
+        return false;
+    }
+    srcEnd_ = srcBegin_ + n;
+    if (!isUtf16(format_.encoding)) {
+        chunk.truncate(n);
+        buf_ = chunk;
+        return true;
+    }
+    const bool le = format_.encoding == CsvEncoding::utf16le;
+    buf_.reserve(n * 2);
+    for (qint64 i = 0; i < n; ++i) {
+        const uchar c = uchar(chunk[i]);
+        if (oddByte_ < 0) {
+            oddByte_ = c;
+            continue;
+        }
+        const char16_t unit = le ? char16_t(oddByte_ | (c << 8)) : char16_t((oddByte_ << 8) | c);
+        oddByte_ = -1;
+        if (highSurrogate_ != 0) {
+            if (QChar::isLowSurrogate(unit)) {
+                appendUtf8(buf_, QChar::surrogateToUcs4(highSurrogate_, unit));
+                highSurrogate_ = 0;
+                continue;
+            }
+            buf_ += kInvalidMark;
+            highSurrogate_ = 0;
+        }
+        if (QChar::isHighSurrogate(unit))
+            highSurrogate_ = unit;
+        else if (QChar::isLowSurrogate(unit))
+            buf_ += kInvalidMark;
+        else
+            appendUtf8(buf_, unit);
+    }
+    return true;
+}
+
+bool CsvReader::next(CsvRow& row)
+{
+    enum State { between, fieldStart, unquoted, quoted, quoteInQuoted };
+    const char sep = format_.separator;
+    for (;;) {
+        row.fields.clear();
+        row.raw.clear();
+        row.rawCut = false;
+        row.cutField = -1;
+        QByteArray field;
+        bool fieldCut = false;
+        State st = between;
+
+        const auto endField = [&] {
+            if (row.fields.size() < kCsvRowFields) {
+                if (fieldCut && row.cutField < 0)
+                    row.cutField = int(row.fields.size());
+                row.fields.append(field);
+            } else if (!field.isEmpty() && row.cutField < 0) {
+                row.cutField = kCsvRowFields;
+            }
+            field.clear();
+            fieldCut = false;
+        };
+        const auto add = [&](char c) {
+            if (field.size() < kCsvFieldBytes)
+                field += c;
+            else
+                fieldCut = true;
+        };
+        // Takes the byte at at_ into the row's text and counts the lines.
+        const auto consume = [&](char c) {
+            ++at_;
+            if (c == '\r') {
+                ++line_;
+                afterCr_ = true;
+            } else {
+                if (c == '\n' && !afterCr_)
+                    ++line_;
+                afterCr_ = false;
+            }
+            if (row.raw.size() < kCsvRawBytes)
+                row.raw += c;
+            else
+                row.rawCut = true;
+        };
+
+        bool ended = false;
+        while (!ended) {
+            if (at_ >= buf_.size() && !fill()) {
+                if (st == between)
+                    return false;
+                endField();
+                row.end = srcEnd_;
+                break;
+            }
+            const char c = buf_[at_];
+            const bool lineBreak = c == '\r' || c == '\n';
+            switch (st) {
+            case between:
+                if (lineBreak) {
+                    ++at_;
+                    if (c == '\r' || !afterCr_)
+                        ++line_;
+                    afterCr_ = c == '\r';
+                    continue;
+                }
+                afterCr_ = false;
+                row.line = line_;
+                row.begin = offsetAt(at_);
+                st = fieldStart;
+                continue;
+            case fieldStart:
+            case unquoted:
+            case quoteInQuoted:
+                if (lineBreak) {
+                    endField();
+                    // The row ends with its line break; a CR LF pair is one.
+                    ++at_;
+                    ++line_;
+                    afterCr_ = c == '\r';
+                    if (c == '\r' && (at_ < buf_.size() || fill()) && buf_[at_] == '\n') {
+                        ++at_;
+                        afterCr_ = false;
+                    }
+                    row.end = offsetAt(at_);
+                    ended = true;
+                    continue;
+                }
+                if (c == sep) {
+                    consume(c);
+                    endField();
+                    st = fieldStart;
+                    continue;
+                }
+                if (st == fieldStart && c == '"') {
+                    consume(c);
+                    st = quoted;
+                    continue;
+                }
+                if (st == quoteInQuoted && c == '"') {
+                    consume(c);
+                    add('"');
+                    st = quoted;
+                    continue;
+                }
+                consume(c);
+                add(c);
+                st = unquoted;
+                continue;
+            case quoted:
+                consume(c);
+                if (c == '"')
+                    st = quoteInQuoted;
+                else
+                    add(c);
+                continue;
+            }
+        }
+        // The text of the row ends before its line break.
+        while (!row.raw.isEmpty() && !row.rawCut && (row.raw.endsWith('\r') || row.raw.endsWith('\n')))
+            row.raw.chop(1);
+        if (!isBlankRow(row.fields))
+            return true;
+    }
+}
+
+QString CsvReader::text(const QByteArray& field) const
+{
+    if (format_.encoding == CsvEncoding::cp932)
+        return fromSjis(field);
+    return QString::fromUtf8(field);
+}
+
+QStringList CsvReader::texts(const CsvRow& row) const
 {
     QStringList out;
     out.reserve(row.fields.size());
@@ -134,10 +466,17 @@ QStringList CsvDocument::texts(const CsvRow& row) const
     return out;
 }
 
-QString CsvDocument::rawText(const CsvRow& row) const
+QString CsvReader::rawText(const CsvRow& row) const
 {
-    qint64 end = row.end;
-    while (end > row.begin && isBreak(bytes_[end - 1]))
-        --end;
-    return text(bytes_.mid(row.begin, end - row.begin));
+    QString t = text(row.raw);
+    if (row.rawCut)
+        t += QStringLiteral(" …");
+    return t;
+}
+
+bool CsvReader::isValid(const QByteArray& field) const
+{
+    if (format_.encoding == CsvEncoding::cp932)
+        return isValidSjis(field);
+    return isValidUtf8(field);
 }

@@ -192,26 +192,64 @@ bool takeChoice(const QString& value, Choice names, uint8_t& field, CsvCol col,
     return true;
 }
 
-// "2024/04/01", "2024-4-1", "2024.04.01" or "2024年4月1日"; invalid when it is none of them.
-QDate parseDate(const QString& text)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{4})(?:[/\\-.](\\d{1,2})[/\\-.](\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)$"));
-    const QRegularExpressionMatch m = re.match(csvKey(text));
-    if (!m.hasMatch())
-        return {};
-    const int y = m.captured(1).toInt();
-    const bool slash = !m.captured(2).isEmpty();
-    const int mo = (slash ? m.captured(2) : m.captured(4)).toInt();
-    const int d = (slash ? m.captured(3) : m.captured(5)).toInt();
-    const QDate date(y, mo, d);
-    return date.isValid() && y >= 1900 ? date : QDate();
-}
-
 void setDate(int16_t& year, int16_t& monthDay, const QDate& date)
 {
     year = int16_t(date.year());
     monthDay = int16_t(date.month() * 256 + date.day());
+}
+
+QString dayText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+// A registration date as a spreadsheet may have left it: "2024/04/01", "2024-4-1",
+// "2024.04.01" and "2024年4月1日" are taken as they are. A date without its year ("4月1日",
+// "4/1": a spreadsheet that shows dates so saves them so) gets the year of `today`; a date that
+// does not exist ("2024/02/30") or a text that is no date gets `today`. The record is kept
+// either way; `warning` says what was done, empty when nothing was.
+QDate readDate(const QString& text, const QDate& today, QString& warning)
+{
+    static const QRegularExpression full(
+        QStringLiteral("^(\\d{4})(?:[/\\-.](\\d{1,2})[/\\-.](\\d{1,2})|年(\\d{1,2})月(\\d{1,2})日)$"));
+    static const QRegularExpression yearless(QStringLiteral("^(\\d{1,2})(?:[/\\-](\\d{1,2})|月(\\d{1,2})日)$"));
+    const QString key = csvKey(text);
+    warning.clear();
+    QDate date;
+    bool shaped = false;
+    if (const QRegularExpressionMatch m = full.match(key); m.hasMatch()) {
+        shaped = true;
+        const bool slash = !m.captured(2).isEmpty();
+        const int y = m.captured(1).toInt();
+        date = QDate(y, (slash ? m.captured(2) : m.captured(4)).toInt(), (slash ? m.captured(3) : m.captured(5)).toInt());
+        if (y < 1900)
+            date = QDate();
+        else if (date.isValid())
+            return date;
+    } else if (const QRegularExpressionMatch m = yearless.match(key); m.hasMatch()) {
+        shaped = true;
+        const bool slash = !m.captured(2).isEmpty();
+        date = QDate(today.year(), m.captured(1).toInt(), (slash ? m.captured(2) : m.captured(3)).toInt());
+        if (date.isValid()) {
+            warning = QStringLiteral("「%1」には年がないため、%2 としました。").arg(text, dayText(date));
+            return date;
+        }
+    }
+    warning = shaped ? QStringLiteral("「%1」という日付はありません。読み込んだ日(%2)にしました。").arg(text, dayText(today))
+                     : QStringLiteral("「%1」は日付として読めません。読み込んだ日(%2)にしました。").arg(text, dayText(today));
+    return today;
+}
+
+// Takes a registration date column into the record's two date integers.
+void takeDate(const QString& value, const QDate& today, int16_t& year, int16_t& monthDay, CsvCol col,
+              std::vector<CsvFault>& warnings)
+{
+    if (csvKey(value).isEmpty())
+        return;
+    QString warning;
+    setDate(year, monthDay, readDate(value, today, warning));
+    if (!warning.isEmpty())
+        warnings.push_back({col, warning});
 }
 
 // The texts of a row by column. The last column of a layout that takes the rest gets the
@@ -371,6 +409,18 @@ std::optional<CsvLayout> kojinHeader(const QStringList& fields)
     return layout;
 }
 
+QStringList missingKojinColumns(const QStringList& fields)
+{
+    const CsvLayout layout = headerLayout(fields, kojinNames());
+    if (std::all_of(layout.columns.begin(), layout.columns.end(), [](CsvCol c) { return c == CsvCol::none; }))
+        return {};
+    QStringList missing;
+    for (CsvCol c : {CsvCol::name, CsvCol::yomi, CsvCol::faxNo})
+        if (!has(layout, c))
+            missing << csvColumnName(c);
+    return missing;
+}
+
 std::optional<CsvLayout> groupHeader(const QStringList& fields)
 {
     CsvLayout layout = headerLayout(fields, groupNames());
@@ -481,19 +531,18 @@ KojinRow buildKojin(const QStringList& fields, const CsvLayout& layout, const QD
                 sendOptionGiven = true;
             break;
         case CsvCol::boxNo: boxNo = value; break;
-        case CsvCol::boxPass: boxPass = value; break;
+        case CsvCol::boxPass:
+            boxPass = value;
+            // A spreadsheet that took the password for a number dropped its leading zeros.
+            if (!value.isEmpty() && value.size() < 4
+                && std::all_of(value.begin(), value.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                boxPass = value.rightJustified(4, u'0');
+                row.warnings.push_back({col, QStringLiteral("先頭の0が消えていたため「%1」としました。").arg(boxPass)});
+            }
+            break;
         case CsvCol::relayId: relayId = value; break;
         case CsvCol::dohoList: dohoList = value; break;
-        case CsvCol::regDate: {
-            if (csvKey(value).isEmpty())
-                break;
-            const QDate d = parseDate(value);
-            if (!d.isValid())
-                faults.push_back({col, QStringLiteral("日付を 2024/04/01 の形で指定してください。")});
-            else
-                setDate(rec.regYear, rec.regMonthDay, d);
-            break;
-        }
+        case CsvCol::regDate: takeDate(value, today, rec.regYear, rec.regMonthDay, col, row.warnings); break;
         default:
             break;
         }
@@ -535,16 +584,7 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
         switch (col) {
         case CsvCol::groupName: takeText(value, rec.name, RecField::groupName, col, faults); break;
         case CsvCol::groupYomi: takeText(value, rec.yomi, RecField::groupYomi, col, faults); break;
-        case CsvCol::groupDate: {
-            if (csvKey(value).isEmpty())
-                break;
-            const QDate d = parseDate(value);
-            if (!d.isValid())
-                faults.push_back({col, QStringLiteral("日付を 2024/04/01 の形で指定してください。")});
-            else
-                setDate(rec.regYear, rec.regMonthDay, d);
-            break;
-        }
+        case CsvCol::groupDate: takeDate(value, today, rec.regYear, rec.regMonthDay, col, row.warnings); break;
         case CsvCol::members: {
             QStringList parts;
             const QString text = value.normalized(QString::NormalizationForm_KC);

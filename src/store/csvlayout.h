@@ -75,6 +75,10 @@ QString groupPartMarker();
 // A header row of the individual part: recognised when it names the name, the reading and the
 // fax number; every named column is taken where it stands, unknown names are passed over.
 std::optional<CsvLayout> kojinHeader(const QStringList& fields);
+// The required columns (名前, ふりがな, ﾌｧｸｽ番号, by their names) that a row naming some known
+// column of the individual part lacks; empty when it names none of them (no header row at
+// all) or all three.
+QStringList missingKojinColumns(const QStringList& fields);
 // A header row of the group part: recognised when it names the group name and the reading.
 std::optional<CsvLayout> groupHeader(const QStringList& fields);
 // True for the row that begins the group part.
@@ -107,6 +111,7 @@ struct KojinRow {
     KojinRecord rec;
     int id = 0;                    // 0 when the row names none
     std::vector<CsvFault> faults;
+    std::vector<CsvFault> warnings;   // values changed on the way in (the record is kept)
     bool correctableOnly() const;
 };
 
@@ -114,6 +119,7 @@ struct GroupRow {
     GroupRecord rec;
     std::vector<int> memberIds;    // in the order given, each once
     std::vector<CsvFault> faults;
+    std::vector<CsvFault> warnings;
     bool correctableOnly() const;
 };
 

@@ -11,6 +11,13 @@ const DestTable* openDestTable();
 // The index number that the individual registered for an imported ID (the `requested` number
 // of VN_writeKojin) got since VN_initKojinFlag; 0 when none was registered for it.
 int16_t importedIndexOf(int id);
+// Forgets those numbers, as VN_initKojinFlag does: the IDs of a file joined to the one being
+// read name rows of their own.
+void forgetImportedIds();
+
+// The import passed over the row of imported ID `id` as a duplicate of entry `idx`: the file's
+// groups that name the ID get that entry as their member.
+void noteImportedIndex(int id, int16_t idx);
 
 // Speed-dial numbers of the machines' files and the individuals their rows became in the open
 // table, kept while it stays open; a deleted individual leaves it.

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <array>
 #include <bit>
@@ -301,7 +300,7 @@ FileResult readTable(QIODevice* in, std::optional<DestTable>& table)
     return result;
 }
 
-FileResult loadTableInto(const QString& path, DestTable& table)
+FileResult loadTableInto(const QString& path, DestTable& table, FileStamp* stamp)
 {
     table.clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -309,6 +308,9 @@ FileResult loadTableInto(const QString& path, DestTable& table)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::cannotRead;
+    // The file open is the one read, whatever replaces it meanwhile.
+    if (stamp)
+        *stamp = fileStampOf(file.handle());
     return readTableInto(&file, table);
 }
 
@@ -367,29 +369,40 @@ bool writeTable(QIODevice* out, const DestTable& table)
     return ok;
 }
 
-FileResult saveTableFile(const QString& path, const DestTable& table, const SaveDeviceWrapper& wrapper)
+FileResult saveTableFile(const QString& path, const DestTable& table, const SaveDeviceWrapper& wrapper,
+                         const FileStamp* expected, FileStamp* written)
 {
     if (path.isEmpty())
         return FileResult::writeFailed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicFile file(path);
+    if (!file.open())
         return FileResult::writeFailed;
     std::unique_ptr<QIODevice> wrapped;
-    QIODevice* target = &file;
+    QIODevice* target = file.device();
     if (wrapper) {
-        wrapped = wrapper(&file);
+        wrapped = wrapper(file.device());
         if (!wrapped) {
-            file.cancelWriting();
+            file.cancel();
             return FileResult::writeFailed;
         }
         target = wrapped.get();
     }
     if (!writeTable(target, table)) {
-        file.cancelWriting();
+        file.cancel();
         return FileResult::writeFailed;
     }
     wrapped.reset();
-    return commitSaveFile(file) ? FileResult::ok : FileResult::writeFailed;
+    switch (file.commit(expected)) {
+    case CommitResult::ok:
+        if (written)
+            *written = file.writtenStamp();
+        return FileResult::ok;
+    case CommitResult::changedOnDisk:
+        return FileResult::changedOnDisk;
+    case CommitResult::failed:
+        break;
+    }
+    return FileResult::writeFailed;
 }
 
 FileResult writeWorkingFile(const QString& path, const DestTable& table)

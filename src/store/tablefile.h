@@ -3,12 +3,13 @@
 //
 // The reader takes any QIODevice and checks every length, count and number against the bytes
 // present before it trusts them; whatever it is given, it answers with a result code and never
-// reads past the data or crashes. The writer only ever reaches a file through QSaveFile and
-// commits only once every byte is known to be in the file (commitSaveFile), so a save that
-// fails part-way, a full disk included, leaves the previous file whole.
+// reads past the data or crashes. The writer only ever reaches a file through the atomic writer
+// (AtomicFile), which replaces the file only once every byte is known to be in the new one, so
+// a save that fails part-way, a full disk included, leaves the previous file whole.
 #pragma once
 
 #include "desttable.h"
+#include "filestamp.h"
 #include "tablelayout.h"
 
 #include <QByteArray>
@@ -31,6 +32,7 @@ enum class FileResult : int16_t {
     newerVersion = 12,  // a table of a later format version
     damaged = 13,       // checksum, length or value that cannot be right
     truncated = 14,     // ends before the lengths in its header say it does
+    changedOnDisk = 15, // the file is no longer the version expected; it was left as it is
 };
 
 // On success `table` holds the table read; on failure it is left empty.
@@ -38,7 +40,8 @@ FileResult readTable(QIODevice* in, std::optional<DestTable>& table);
 FileResult loadTableFile(const QString& path, std::optional<DestTable>& table);
 // The same into a table that keeps its memory (DestTable::clear): on failure it is empty.
 FileResult readTableInto(QIODevice* in, DestTable& table);
-FileResult loadTableInto(const QString& path, DestTable& table);
+// With `stamp`, the version of the file read is put there.
+FileResult loadTableInto(const QString& path, DestTable& table, FileStamp* stamp = nullptr);
 
 // The complete file contents of a table.
 QByteArray serializeTable(const DestTable& table);
@@ -50,9 +53,11 @@ bool writeTable(QIODevice* out, const DestTable& table);
 using SaveDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice* file)>;
 
 // Saves atomically: the file `path` afterwards holds either the whole new table or, when any
-// step fails, exactly what it held before.
+// step fails, exactly what it held before. With `expected`, a file that exists and is no
+// longer that version is left as it is (changedOnDisk). `written` receives the version saved.
 FileResult saveTableFile(const QString& path, const DestTable& table,
-                         const SaveDeviceWrapper& wrapper = {});
+                         const SaveDeviceWrapper& wrapper = {}, const FileStamp* expected = nullptr,
+                         FileStamp* written = nullptr);
 
 // Writes the first contents of a new table's working file, which is missing or empty and
 // holds nothing of the user's yet: every byte is checked, but the disk is not waited for. A

@@ -27,6 +27,7 @@ constexpr int16_t kVnNotATable = 11;     // another kind of file
 constexpr int16_t kVnNewerVersion = 12;  // a table file of a later format version
 constexpr int16_t kVnDamaged = 13;       // checksum, length or value that cannot be right
 constexpr int16_t kVnTruncated = 14;     // the file ends early
+constexpr int16_t kVnChangedOnDisk = 15; // the table's file is no longer the version opened or last saved
 
 // ---- Table files ----------------------------------------------------------------------------
 
@@ -40,10 +41,13 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 // Closes the open table: mode 0 writes the table with every change to its own file, mode 1
 // drops the changes. Without an open table it does nothing and returns 0. When the write of
 // mode 0 fails, the result is kVnWriteFailed, the file keeps its previous contents and the
-// table stays open.
+// table stays open. When the file is no longer the version the table was opened from or last
+// saved as (someone else saved it meanwhile), nothing is written, the result is
+// kVnChangedOnDisk and the table stays open.
 [[nodiscard]] int16_t VN_closeDataBase(int16_t mode);
 // Writes the open table with all its changes to `path` and closes it; the table's own file is
-// not touched. With `keepWork` 0 the working file of a new table is removed as well; with 1 it
+// not touched (when `path` is that file, it is written as by VN_closeDataBase(0), with the
+// same check of its version). With `keepWork` 0 the working file of a new table is removed as well; with 1 it
 // is left alone (the file of an opened table is never removed). When the write fails, the
 // result is kVnWriteFailed, `path` keeps its previous contents and the table stays open.
 [[nodiscard]] int16_t VN_closeAndFileName(const QString& path, int16_t keepWork);
@@ -54,6 +58,26 @@ constexpr int16_t kVnTruncated = 14;     // the file ends early
 [[nodiscard]] int16_t VN_getTempPathAndName(QString& path);
 // Removes the file `path` when it exists.
 [[nodiscard]] int16_t VN_deleteTempFile(const QString& path);
+
+// changed := 1 when the open table's file on disk is no longer the version it was opened from
+// or last saved as (someone else saved it); a file that is gone counts as unchanged.
+[[nodiscard]] int16_t VN_diskChanged(int16_t& changed);
+// The version now on disk becomes the one the table came from: the next save replaces it
+// (after the other version was merged, or when the user chose to overwrite it).
+[[nodiscard]] int16_t VN_takeDiskVersion();
+// The version the open table came from, as one line of text for VN_openCopy.
+[[nodiscard]] int16_t VN_diskVersion(QString& stamp);
+// Makes `stamp` (from VN_diskVersion) the version the table came from again.
+[[nodiscard]] int16_t VN_setDiskVersion(const QString& stamp);
+// Writes the open table with all its changes to `path` (atomically); the table stays open
+// and unchanged, its own file is not touched.
+[[nodiscard]] int16_t VN_writeCopy(const QString& path);
+// Opens the table of the file `copyPath` (written by VN_writeCopy) as the table of `ownPath`,
+// whose file is not read: with `isNew` 0 as the table opened from that file in the version
+// `stamp` (VN_diskVersion), so that a save checks it as usual; with 1 as a new table whose
+// working file `ownPath` is made anew. The changes of the copy count as not saved.
+[[nodiscard]] int16_t VN_openCopy(const QString& copyPath, const QString& ownPath, int16_t isNew,
+                                  const QString& stamp);
 
 // ---- Entries -------------------------------------------------------------------------------
 
@@ -155,6 +179,9 @@ bool VN_hasTableCopy();
 // empty. A damaged file gives defaults.
 [[nodiscard]] int16_t VN_ReadFaxFileInfo();
 [[nodiscard]] int16_t VN_WriteFaxFileInfo();
+// Why the last write of the settings file failed: its path and the system's reason; empty
+// when the last write succeeded.
+QString settingsWriteError();
 
 [[nodiscard]] int16_t VN_IniInfoGetWinInfo(WinInfo& info);
 [[nodiscard]] int16_t VN_IniInfoSetWinInfo(const WinInfo& info);
@@ -187,9 +214,10 @@ bool VN_hasTableCopy();
 // window is shown. A text that is a file path rather than a batch parameter (it does not begin
 // with "/", or has a second "/" before its first "=") gives 1 with the text copied to `inPath`.
 // A bad parameter gives -1, one lacking a required switch -3; the outputs are then untouched.
-// docs/batch.md describes the syntax.
+// `quiet` (when given) receives 1 for "/q=1": no window at all, every message on standard
+// error only; else 0. docs/batch.md describes the syntax.
 [[nodiscard]] int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, int16_t& kind,
-                     int16_t& showMsg);
+                     int16_t& showMsg, int16_t* quiet = nullptr);
 // Splits `path` (the text before its first NUL) into its directory (up to and including the
 // last "/"; empty when there is none) and its file name; each output is the text followed by a
 // NUL character.

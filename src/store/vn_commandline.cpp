@@ -43,7 +43,7 @@ QString chopBlanks(QString text)
 } // namespace
 
 int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, int16_t& kind,
-                     int16_t& showMsg)
+                     int16_t& showMsg, int16_t* quiet)
 {
     const QString text = beforeNul(param).trimmed();
     if (text.isEmpty())
@@ -78,6 +78,7 @@ int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, in
 
     int16_t conversion = -1;
     int16_t window = 1;
+    int16_t silent = 0;
     for (const auto& [letter, value] : values) {
         if (letter == u'c') {
             if (value.size() != 1 || value.at(0) < u'1' || value.at(0) > u'4')
@@ -87,6 +88,10 @@ int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, in
             if (value != QLatin1String("0") && value != QLatin1String("1"))
                 return -1;
             window = int16_t(value.toInt());
+        } else if (letter == u'q') {
+            if (value != QLatin1String("0") && value != QLatin1String("1"))
+                return -1;
+            silent = int16_t(value.toInt());
         } else if (letter != u'i' && letter != u'o') {
             return -1;
         }
@@ -99,6 +104,8 @@ int16_t VN_batchMain(const QString& param, QString& inPath, QString& outPath, in
     outPath = withNul(here.absoluteFilePath(values[u'o']));
     kind = conversion;
     showMsg = window;
+    if (quiet)
+        *quiet = silent;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 // caller) write the whole open table in the standard layout, Shift-JIS with CR LF.
 #pragma once
 
+#include "importpreview.h"
 #include "records.h"
 
 #include <QString>
@@ -29,6 +30,12 @@ constexpr int16_t kCsvGroupsFollow = 100;   // the individual part has ended, gr
 constexpr int16_t kCsvCannotGoOn = 101;     // the file cannot be read further (logged)
 constexpr int16_t kCsvCorrectable = 102;    // faulty, the user may correct it (read mode 0)
 constexpr int16_t kCsvNotRegistered = 103;  // faulty, logged; it is not to be registered
+// The group part has ended and the individuals of a file joined to this one follow (its header
+// row repeated): read individuals again, then its groups.
+constexpr int16_t kCsvKojinFollow = 104;
+// The record equals a destination of the table and the import was asked to pass such over:
+// logged as a duplicate, not registered.
+constexpr int16_t kCsvDuplicate = 105;
 
 // Read status values besides 0 (more records may follow).
 constexpr int16_t kCsvStatusNone = -1;      // no record was read
@@ -109,6 +116,43 @@ constexpr int kCsvMemberBuffer = 1025;
 // the log notes where the reading stopped. Writes the log when it holds entries; `loggedCount`
 // receives their number. kVnWriteFailed when the log could not be written.
 [[nodiscard]] int16_t VN_CSVRead_Close(int16_t endStatus, int16_t& loggedCount);
+
+// What the last read that VN_CSVRead_Close ended came to: for the closing messages of the
+// import and of a batch run.
+struct CsvReadReport {
+    int records = 0;       // records the file held and the reads handed out or passed over
+    int warnings = 0;      // warning lines: values changed on the way in and registered so
+    int logged = 0;        // entries of the log about records not registered and the reading
+    int duplicates = 0;    // of them, records passed over as duplicates of the table's
+    QString stopReason;    // why the file could not be read on (101); empty when it was
+    QString logPath;       // the log written; empty when there was nothing to log or it failed
+    QString logError;      // why the log could not be written; empty when it was (or none was due)
+};
+// Fills `report` for the last read closed; kVnNotFound (and an empty report) before any.
+[[nodiscard]] int16_t VN_CSVRead_LastReport(CsvReadReport& report);
+
+// The choices of the import preview for the next VN_CSVRead_Open: of a CSV destination file its
+// encoding, separator, header row and columns (instead of the read format's); of a CSV or vCard
+// file whether records equal to a destination of the table are passed over (kCsvDuplicate),
+// as the merge of another table file does: an individual with the same name, reading,
+// department and fax number, a group with the same name, reading and members. That open
+// forgets them.
+void VN_CSVRead_Choose(const CsvImportChoice& choice);
+
+// What sent the record read last to the correction window (or out of the import): its line and
+// each fault with the column, the reason and the column's text as the file gave it.
+struct CsvRecordFaults {
+    struct Fault {
+        CsvCol column = CsvCol::none;
+        QString columnName;     // empty for a fault of the record as a whole
+        QString reason;
+        QString value;          // the field as the file gave it
+    };
+    int line = 0;
+    std::vector<Fault> faults;
+};
+// kVnNotFound (and an empty result) when no record has been read.
+[[nodiscard]] int16_t VN_CSVRead_LastFaults(CsvRecordFaults& out);
 
 // The path of the log written by the last run that logged something; kVnNotFound (and an
 // empty path) when no run has written one.

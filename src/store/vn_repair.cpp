@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -103,23 +102,24 @@ bool copyFileAtomically(const QString& from, const QString& to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(in.permissions()))
+    AtomicFile out(to);
+    out.takeAttributesFrom(from);
+    if (!out.open())
         return false;
     for (;;) {
         const QByteArray piece = in.read(1 << 16);
         if (piece.isEmpty())
             break;
-        if (out.write(piece) != piece.size()) {
-            out.cancelWriting();
+        if (out.device()->write(piece) != piece.size()) {
+            out.cancel();
             return false;
         }
     }
     if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
+        out.cancel();
         return false;
     }
-    return commitSaveFile(out);
+    return out.commit() == CommitResult::ok;
 }
 
 } // namespace

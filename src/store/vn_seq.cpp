@@ -3,6 +3,8 @@
 // merge as well, and the open table is never touched.
 #include "vn.h"
 
+#include "convlog.h"
+#include "cp932.h"
 #include "desttable.h"
 #include "opentable.h"
 #include "tablefile.h"
@@ -11,6 +13,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -102,7 +105,35 @@ struct SeqFile {
     std::vector<int16_t> kojin;    // record number - 1 → index number, ascending
     std::vector<int16_t> groups;
     EqualEntries equal;
+    QString path;
+    // The log of the merge: groups handed out without members that stand for nothing in the
+    // open table. Started at the first such group.
+    std::unique_ptr<ConversionLog> log;
 };
+
+std::optional<CsvReadReport>& lastReport()
+{
+    static std::optional<CsvReadReport> report;
+    return report;
+}
+
+ConversionLog& logOf(SeqFile& file)
+{
+    if (!file.log) {
+        file.log = std::make_unique<ConversionLog>();
+        file.log->start(file.path, QStringLiteral("宛先表ﾌｧｲﾙ"), QString(), QString(), QDateTime::currentDateTime());
+    }
+    return *file.log;
+}
+
+QString entryName(const DestTable& table, int idx)
+{
+    if (const KojinRecord* k = table.kojin(idx))
+        return fieldText(k->name, sizeof k->name);
+    if (const GroupRecord* g = table.group(idx))
+        return fieldText(g->name, sizeof g->name);
+    return {};
+}
 
 std::map<int16_t, SeqFile>& readers()
 {
@@ -152,7 +183,7 @@ int16_t VN_seqOpen(const QString& path, int16_t& kojinCount, int16_t& groupCount
     std::optional<DestTable> table;
     if (loadTableFile(path, table) != FileResult::ok || !table)
         return -1;
-    SeqFile file{std::move(*table), {}, {}, {}};
+    SeqFile file{std::move(*table), {}, {}, {}, path, nullptr};
     for (int16_t idx : file.table.allEntries())
         (file.table.kojin(idx) ? file.kojin : file.groups).push_back(idx);
     kojinCount = int16_t(file.kojin.size());
@@ -194,14 +225,32 @@ int16_t VN_seqReadGrp(int16_t handle, int16_t recordNo, GroupRecord& rec, int16_
 
     std::vector<int16_t> resolved;
     std::set<int16_t> taken;
+    std::vector<CsvFault> leftOut;
     for (int16_t m : *file->table.members(idx)) {
         const int16_t to = resolveMember(handle, *file, m);
         if (to != 0 && taken.insert(to).second)
             resolved.push_back(to);
+        else if (to == 0)
+            leftOut.push_back({CsvCol::none, QStringLiteral("メンバー「%1」はこの宛先表に登録されていないため、外しました。")
+                                                 .arg(entryName(file->table, m))});
     }
     if (resolved.size() > std::size_t(kSeqMemberBuffer))
         return refuse(kVnBadArgument);
-    rec = *file->table.group(idx);
+    // A group keeps the members that stand for entries of the open table, and the log says
+    // which were left out; a group left without any is not handed out.
+    const GroupRecord& group = *file->table.group(idx);
+    const QString part = QStringLiteral("グループ「%1」").arg(fieldText(group.name, sizeof group.name));
+    if (!leftOut.empty() && resolved.empty()) {
+        QStringList notes;
+        for (const CsvFault& f : leftOut)
+            notes << f.reason;
+        logOf(*file).addRecord(0, part, {{CsvCol::none, QStringLiteral("登録されたメンバーがないため、グループを登録しません。")}},
+                               notes, QString());
+        return refuse(kVnNotFound);
+    }
+    if (!leftOut.empty())
+        logOf(*file).addWarnings(0, part, leftOut, QString());
+    rec = group;
     rec.memberCount = int16_t(resolved.size());
     std::copy(resolved.begin(), resolved.end(), members);
     noteSeqSource(handle, idx);
@@ -211,5 +260,25 @@ int16_t VN_seqReadGrp(int16_t handle, int16_t recordNo, GroupRecord& rec, int16_
 int16_t VN_seqClose(int16_t handle)
 {
     forgetSeqHandle(handle);
-    return readers().erase(handle) ? kVnOk : kVnBadArgument;
+    SeqFile* file = reader(handle);
+    if (!file)
+        return kVnBadArgument;
+    CsvReadReport report;
+    if (file->log) {
+        report.logged = file->log->count();
+        report.warnings = file->log->warnings();
+        if (file->log->finish(report.logPath, report.logError))
+            lastConversionLog() = report.logPath;
+        else
+            lastConversionLog().clear();
+    }
+    lastReport() = report;
+    readers().erase(handle);
+    return kVnOk;
+}
+
+int16_t VN_seqLastReport(CsvReadReport& report)
+{
+    report = lastReport().value_or(CsvReadReport{});
+    return lastReport() ? kVnOk : kVnNotFound;
 }

@@ -12,10 +12,12 @@
 // next write after the read) stands for itself under the number it got. A member that was not
 // registered stands for the entry of the open table that equals it (an individual by name,
 // reading, department and fax number; a group by name and reading, compared byte for byte);
-// a member with neither is left out.
+// a member with neither is left out, and the reader's conversion log says so. A group left
+// without any member is not handed out (VN_seqReadGrp gives kVnNotFound) and is logged.
 #pragma once
 
 #include "records.h"
+#include "vn_csv.h"
 
 #include <QString>
 #include <cstdint>
@@ -36,5 +38,9 @@ constexpr int kSeqMemberBuffer = 1025;
 // range, or a group whose members do not fit the buffer.
 [[nodiscard]] int16_t VN_seqReadGrp(int16_t handle, int16_t recordNo, GroupRecord& rec,
                                     int16_t* members);
-// Closes the reader; non-zero when the handle was not open.
+// Closes the reader and writes its log; non-zero when the handle was not open.
 [[nodiscard]] int16_t VN_seqClose(int16_t handle);
+// What the reader closed last came to: its log holds the groups whose members were left out
+// (warnings) and those left without any (not handed out, logged). VN_getLogFileName names the
+// log when one was written. kVnNotFound before any reader was closed.
+[[nodiscard]] int16_t VN_seqLastReport(CsvReadReport& report);

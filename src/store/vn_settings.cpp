@@ -300,22 +300,36 @@ Settings& settings()
 
 // Writes the file. Memory then holds what the file holds, so a Get after a Set gives the same
 // block as a Get in the next run (bytes after a text's NUL are not kept).
+QString& lastWriteError()
+{
+    static QString error;
+    return error;
+}
+
 int16_t saveSettings()
 {
     const QByteArray text = iniText(settings());
     *loadedSettings() = settingsFrom(ini::parse(text));
     const QString path = iniPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return kVnWriteFailed;
+    QString& error = lastWriteError();
+    error.clear();
+    QString reason;
     // On a full disk the previous file stays as it was and the settings of this run stay in
     // memory.
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        reason = QStringLiteral("ﾌｫﾙﾀﾞを作れません");
     // The file holds the default box password: only its owner may read it.
-    return writeFileAtomically(path, text, FileAccess::ownerOnly) ? kVnOk : kVnWriteFailed;
+    else if (writeFileAtomically(path, text, FileAccess::ownerOnly, &reason))
+        return kVnOk;
+    error = path + QStringLiteral(": ") + reason;
+    return kVnWriteFailed;
 }
 
 bool isSlot(int16_t slot) { return slot >= 0 && slot < kReadInfoSlots; }
 
 } // namespace
+
+QString settingsWriteError() { return lastWriteError(); }
 
 int16_t VN_ReadFaxFileInfo() { return loadSettings(); }
 int16_t VN_WriteFaxFileInfo() { return saveSettings(); }

@@ -4,6 +4,8 @@
 #include "vn.h"
 
 #include "desttable.h"
+#include "filestamp.h"
+#include "leftovers.h"
 #include "opentable.h"
 #include "storefaults.h"
 #include "tablefile.h"
@@ -53,7 +55,17 @@ struct OpenTable {
     int16_t seqHandle = 0;
     int seqSource = 0;
     std::map<std::pair<int16_t, int>, int16_t> seqAssigned;   // (handle, entry) → index number
+    // The version of the table's own file as it was opened or last saved: a save that finds
+    // another version there does not replace it.
+    FileStamp base;
 };
+
+OpenTable makeOpen(DestTable&& table, const QString& path, bool isNew, const FileStamp& base)
+{
+    OpenTable open{std::move(table), path, isNew, {}, {}, {}, {}, {}, 0, 0, {}, {}};
+    open.base = base;
+    return open;
+}
 
 std::optional<OpenTable>& current()
 {
@@ -104,6 +116,7 @@ std::optional<FileIdentity> identityOf(const QString& path)
 struct WrittenTable {
     QString path;
     FileIdentity file;
+    FileStamp stamp;
     DestTable table;
 };
 
@@ -122,7 +135,7 @@ void dropWritten()
     }
 }
 
-void keepWritten(const QString& path, DestTable&& table)
+void keepWritten(const QString& path, const FileStamp& stamp, DestTable&& table)
 {
     dropWritten();
     const std::optional<FileIdentity> file = identityOf(path);
@@ -130,7 +143,7 @@ void keepWritten(const QString& path, DestTable&& table)
         recycle(std::move(table));
         return;
     }
-    lastWritten().emplace(WrittenTable{path, *file, std::move(table)});
+    lastWritten().emplace(WrittenTable{path, *file, stamp, std::move(table)});
 }
 
 // Changes of the open table's entries and favorites names so far (VN_tableChangeCount).
@@ -184,6 +197,7 @@ static_assert(int16_t(FileResult::notATable) == kVnNotATable);
 static_assert(int16_t(FileResult::newerVersion) == kVnNewerVersion);
 static_assert(int16_t(FileResult::damaged) == kVnDamaged);
 static_assert(int16_t(FileResult::truncated) == kVnTruncated);
+static_assert(int16_t(FileResult::changedOnDisk) == kVnChangedOnDisk);
 
 int16_t code(TableResult r) { return int16_t(r); }
 int16_t code(FileResult r) { return int16_t(r); }
@@ -244,7 +258,8 @@ int16_t VN_createDataBase(const QString& path)
         recycle(std::move(table));
         return code(written);
     }
-    current().emplace(OpenTable{std::move(table), path, true, {}, {}, {}, {}, {}, 0, 0, {}});
+    noteWorkFile(path);
+    current().emplace(makeOpen(std::move(table), path, true, fileStamp(path)));
     lastNewTablePath() = path;
     return kVnOk;
 }
@@ -257,19 +272,21 @@ int16_t VN_openDataBase(const QString& path)
         // The file is still what the last save wrote: that table is taken as it is, without
         // reading the file back. Like a table read from its file it has nothing to undo.
         DestTable table = std::move(written->table);
+        const FileStamp stamp = written->stamp;
         written.reset();
         table.forgetDeletions();
-        current().emplace(OpenTable{std::move(table), path, false, {}, {}, {}, {}, {}, 0, 0, {}});
+        current().emplace(makeOpen(std::move(table), path, false, stamp));
         return kVnOk;
     }
     dropWritten();
     DestTable table = std::move(spareTable());
-    const FileResult read = loadTableInto(path, table);
+    FileStamp stamp;
+    const FileResult read = loadTableInto(path, table, &stamp);
     if (read != FileResult::ok) {
         recycle(std::move(table));
         return code(read);
     }
-    current().emplace(OpenTable{std::move(table), path, false, {}, {}, {}, {}, {}, 0, 0, {}});
+    current().emplace(makeOpen(std::move(table), path, false, stamp));
     return kVnOk;
 }
 
@@ -279,10 +296,11 @@ int16_t VN_closeDataBase(int16_t mode)
     if (!open)
         return kVnOk;
     if (mode == 0) {
-        const FileResult written = saveTableFile(open->path, open->table);
+        FileStamp stamp;
+        const FileResult written = saveTableFile(open->path, open->table, {}, &open->base, &stamp);
         if (written != FileResult::ok)
             return code(written);   // the table stays open with its changes
-        keepWritten(open->path, std::move(open->table));
+        keepWritten(open->path, stamp, std::move(open->table));
         open.reset();
         return kVnOk;
     }
@@ -299,14 +317,19 @@ int16_t VN_closeAndFileName(const QString& path, int16_t keepWork)
         return kVnNoTable;
     if (path.isEmpty())
         return kVnBadArgument;
-    const FileResult written = saveTableFile(path, open->table);
+    // Written over its own file, the table must find there the version it came from.
+    const bool ownFile = samePath(path, open->path);
+    FileStamp stamp;
+    const FileResult written = saveTableFile(path, open->table, {}, ownFile ? &open->base : nullptr, &stamp);
     if (written != FileResult::ok)
         return code(written);       // the table stays open with its changes
     // Only a new table has a working file of its own; the file of an opened table is the
     // user's and is never removed here.
-    if (keepWork == 0 && open->isNew && !samePath(path, open->path))
+    if (keepWork == 0 && open->isNew && !ownFile) {
+        forgetWorkFile(open->path);
         QFile::remove(open->path);
-    keepWritten(path, std::move(open->table));
+    }
+    keepWritten(path, stamp, std::move(open->table));
     open.reset();
     return kVnOk;
 }
@@ -318,6 +341,7 @@ int16_t VN_deleteDBFileName()
         path.clear();
         return kVnOk;
     }
+    forgetWorkFile(path);
     if (!QFile::remove(path))
         return kVnWriteFailed;
     path.clear();
@@ -332,6 +356,7 @@ int16_t VN_getTempPathAndName(QString& path)
     if (!file.open())
         return kVnWriteFailed;
     path = file.fileName();
+    noteWorkFile(path);
     return kVnOk;
 }
 
@@ -339,9 +364,89 @@ int16_t VN_deleteTempFile(const QString& path)
 {
     if (path.isEmpty())
         return kVnBadArgument;
+    forgetWorkFile(path);
     if (!QFileInfo::exists(path))
         return kVnOk;
     return QFile::remove(path) ? kVnOk : kVnWriteFailed;
+}
+
+int16_t VN_diskChanged(int16_t& changed)
+{
+    changed = 0;
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    // A file that is gone loses nothing when the table is saved again.
+    const FileStamp now = fileStamp(open->path);
+    changed = now.exists && now != open->base ? 1 : 0;
+    return kVnOk;
+}
+
+int16_t VN_takeDiskVersion()
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    open->base = fileStamp(open->path);
+    return kVnOk;
+}
+
+int16_t VN_diskVersion(QString& stamp)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    stamp = open->base.toText();
+    return kVnOk;
+}
+
+int16_t VN_setDiskVersion(const QString& stamp)
+{
+    auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    const std::optional<FileStamp> base = FileStamp::fromText(stamp);
+    if (!base)
+        return kVnBadArgument;
+    open->base = *base;
+    return kVnOk;
+}
+
+int16_t VN_writeCopy(const QString& path)
+{
+    const auto& open = current();
+    if (!open)
+        return kVnNoTable;
+    if (path.isEmpty() || samePath(path, open->path))
+        return kVnBadArgument;
+    return code(saveTableFile(path, open->table));
+}
+
+int16_t VN_openCopy(const QString& copyPath, const QString& ownPath, int16_t isNew, const QString& stamp)
+{
+    closeCurrent();
+    dropWritten();
+    const std::optional<FileStamp> base = FileStamp::fromText(stamp);
+    if (ownPath.isEmpty() || !base)
+        return kVnBadArgument;
+    DestTable table = std::move(spareTable());
+    const FileResult read = loadTableInto(copyPath, table);
+    if (read != FileResult::ok) {
+        recycle(std::move(table));
+        return code(read);
+    }
+    if (isNew != 0) {
+        // A new table gets a working file of its own again, holding nothing yet.
+        const FileResult written = writeWorkingFile(ownPath, DestTable::makeEmpty());
+        if (written != FileResult::ok) {
+            recycle(std::move(table));
+            return code(written);
+        }
+        noteWorkFile(ownPath);
+        lastNewTablePath() = ownPath;
+    }
+    current().emplace(makeOpen(std::move(table), ownPath, isNew != 0, isNew != 0 ? fileStamp(ownPath) : *base));
+    return kVnOk;
 }
 
 // ---- Entries -------------------------------------------------------------------------------
@@ -506,6 +611,18 @@ void forgetSeqHandle(int16_t handle)
         open->seqHandle = 0;
         open->seqSource = 0;
     }
+}
+
+void forgetImportedIds()
+{
+    if (auto& open = current())
+        open->assignedFor.clear();
+}
+
+void noteImportedIndex(int id, int16_t idx)
+{
+    if (auto& open = current())
+        open->assignedFor[id] = idx;
 }
 
 int16_t importedIndexOf(int id)

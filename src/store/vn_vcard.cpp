@@ -7,6 +7,7 @@
 #include "cp932.h"
 #include "csvlayout.h"
 #include "desttable.h"
+#include "duplicates.h"
 #include "opentable.h"
 #include "vcard.h"
 #include "vn_vcard.h"
@@ -49,6 +50,7 @@ struct Session {
     std::vector<CsvFault> lastFaults;
     QString lastRaw;
 
+    int records = 0;             // destinations handed out or passed over, cards refused
     int notRegistered = 0;       // records and cards not registered
     int loggedFaults = 0;        // of them, entries written in full
     int unlogged = 0;            // of them, past the entries written
@@ -56,6 +58,10 @@ struct Session {
     int loggedWarnings = 0;
     QString failure;             // why the file cannot be read, reported by the first read
     bool failureReported = false;
+    // The destinations of the table that the import passes over (the preview asked so).
+    std::optional<DuplicateFinder> finder;
+    int duplicates = 0;
+    QStringList lastTexts;       // the fields of the record handed out last, by s.layout
 };
 
 std::optional<Session>& session()
@@ -125,11 +131,13 @@ bool fillQueue(Session& s)
             std::vector<CsvFault> faults;
             for (const QString& f : std::as_const(card.faults))
                 faults.push_back({CsvCol::none, f});
+            ++s.records;
             logNotRegistered(s, card.line, faults, {}, card.raw);
             continue;
         }
         std::vector<VCardEntry> entries = vcardEntries(card);
         if (entries.empty()) {
+            ++s.records;
             logNotRegistered(s, card.line, {{CsvCol::faxNo, QStringLiteral("ﾌｧｸｽ番号がありません。")}}, {}, card.raw);
             continue;
         }
@@ -163,7 +171,7 @@ int16_t endOfFile(Session& s, int16_t& status, int32_t& readPos)
 void startLog(Session& s)
 {
     s.log.start(s.path, QStringLiteral("vCard"), QStringLiteral("UTF-8 (CHARSET の指定があればその文字ｺｰﾄﾞ)"),
-                QDateTime::currentDateTime(), QStringLiteral("ｶﾙﾐｵ vCardﾌｧｲﾙ変換ﾛｸﾞ"));
+                QString(), QDateTime::currentDateTime(), QStringLiteral("ｶﾙﾐｵ vCardﾌｧｲﾙ変換ﾛｸﾞ"));
 }
 
 } // namespace
@@ -173,18 +181,20 @@ bool vcardReadOpen()
     return session().has_value();
 }
 
-void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const QDate& today)
+void openVCardRead(std::unique_ptr<QIODevice> device, const QString& name, const QDate& today,
+                   bool skipDuplicates)
 {
     session().reset();
-    Session s;
+    Session& s = session().emplace();
     s.path = name;
     s.today = today.isValid() ? today : QDate::currentDate();
     s.device = std::move(device);
     s.reader = std::make_unique<VCardReader>(s.device.get());
     s.layout.columns = {CsvCol::name, CsvCol::yomi, CsvCol::busho, CsvCol::faxNo,
                         CsvCol::telNo, CsvCol::email, CsvCol::memo};
+    if (skipDuplicates && openDestTable())
+        s.finder.emplace(*openDestTable());
     startLog(s);
-    session().emplace(std::move(s));
 }
 
 void openVCardReadBytes(const QByteArray& bytes, const QString& name, const QDate& today)
@@ -216,6 +226,7 @@ int16_t vcardReadKojin(KojinRecord& rec, int16_t& status, int16_t& requested, in
 
     const VCardEntry e = std::move(s.queue.front());
     s.queue.pop_front();
+    ++s.records;
     KojinRow built = buildKojin({e.name, e.yomi, e.busho, e.faxNo, e.telNo, e.email, e.memo}, s.layout, s.today);
     for (CsvFault& f : built.faults)
         if (f.column == CsvCol::yomi && e.yomiMissing)
@@ -227,7 +238,14 @@ int16_t vcardReadKojin(KojinRecord& rec, int16_t& status, int16_t& requested, in
     s.lastLine = s.queueLine;
     s.lastRaw = s.queueRaw;
     s.lastFaults = built.faults;
+    s.lastTexts = {e.name, e.yomi, e.busho, e.faxNo, e.telNo, e.email, e.memo};
 
+    if (built.faults.empty() && s.finder && s.finder->findKojin(rec) != 0) {
+        ++s.duplicates;
+        logNotRegistered(s, s.queueLine, {}, {QStringLiteral("表に同じ宛先があるため、登録しませんでした(重複)。")}, s.queueRaw);
+        s.lastLogged = true;
+        return kCsvDuplicate;
+    }
     if (built.faults.empty()) {
         logWarnings(s, s.queueLine, e);
         return kVnOk;
@@ -264,6 +282,7 @@ int16_t vcardSkip(int16_t& status, int16_t part, int16_t reason, int32_t& readPo
             count += int(vcardEntries(card).size());
             to = card.line;
         }
+        s.records += count;
         if (count > 0) {
             ++s.notRegistered;
             s.log.addNote(from, QStringLiteral("%1件の個人データを読み込みませんでした(%2行目から%3行目までのｶｰﾄﾞ)。最大件数の1024件に達しました。")
@@ -287,11 +306,11 @@ int16_t vcardRewriteLog()
     return kVnOk;
 }
 
-bool vcardClose(int16_t endStatus, int16_t& loggedCount, QString& logPath)
+bool vcardClose(int16_t endStatus, int16_t& loggedCount, CsvReadReport& report)
 {
     auto& open = session();
     loggedCount = 0;
-    logPath.clear();
+    report = CsvReadReport{};
     if (!open)
         return true;
     Session& s = *open;
@@ -309,11 +328,30 @@ bool vcardClose(int16_t endStatus, int16_t& loggedCount, QString& logPath)
         s.log.addNote(0, QStringLiteral("警告はほかに%1件あります。").arg(s.warnings - s.loggedWarnings));
     loggedCount = int16_t(std::min(s.notRegistered, 32767));
     lastWarnings() = s.warnings;
-    QString path;
-    const bool written = s.log.write(path);
-    logPath = s.log.empty() || !written ? QString() : path;
+    report.records = s.records;
+    report.logged = s.notRegistered;
+    report.duplicates = s.duplicates;
+    report.warnings = s.warnings;
+    report.stopReason = s.failureReported ? s.failure : QString();
+    const bool written = s.log.finish(report.logPath, report.logError);
     open.reset();
     return written;
+}
+
+int16_t vcardLastFaults(CsvRecordFaults& out)
+{
+    const auto& open = session();
+    if (!open || !open->lastValid)
+        return kVnNotFound;
+    const Session& s = *open;
+    out.line = s.lastLine;
+    const auto& cols = s.layout.columns;
+    for (const CsvFault& f : s.lastFaults) {
+        const auto at = std::find(cols.begin(), cols.end(), f.column);
+        out.faults.push_back({f.column, csvColumnName(f.column), f.reason,
+                              at == cols.end() ? QString() : s.lastTexts.value(at - cols.begin())});
+    }
+    return kVnOk;
 }
 
 int vcardLastWarnings()

@@ -95,6 +95,11 @@ int msgBox(const QString& text, int style, const QString& title)
     return desktop().msgBox(text, style, title);
 }
 
+int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons, int cancelIndex)
+{
+    return desktop().choiceBox(text, icon, title, buttons, cancelIndex);
+}
+
 void beep()
 {
     desktop().beep();
@@ -121,18 +126,22 @@ bool RealDesktop::messagesToStderr()
     return toStderr;
 }
 
-int RealDesktop::msgBox(const QString& text, int style, const QString& title)
+void writeToStderr(const QString& text)
 {
-    if (toStderr) {
-        QString line = text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const QByteArray out = (title.isEmpty() ? line : title + QStringLiteral(": ") + line).toUtf8();
-        std::fprintf(stderr, "%s\n", out.constData());
-        std::fflush(stderr);
-        return defaultAnswer(style);
-    }
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QByteArray out;
+    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out += "karumio: " + line.toUtf8() + '\n';
+    std::fputs(out.constData(), stderr);
+    std::fflush(stderr);
+}
 
-    QMessageBox box(QApplication::activeWindow());
+namespace {
+
+// Title, text and icon of a box as the classic style gives them.
+void setUpBox(QMessageBox& box, const QString& text, int style, const QString& title)
+{
     // A box without a title of its own carries the program's name.
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("ｶﾙﾐｵ") : title);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -143,6 +152,45 @@ int RealDesktop::msgBox(const QString& text, int style, const QString& title)
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
+}
+
+} // namespace
+
+int RealDesktop::choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                           int cancelIndex)
+{
+    // On standard error the program's name stands for the title, as for every message there.
+    if (toStderr) {
+        writeToStderr(text);
+        return cancelIndex;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    setUpBox(box, text, icon, title);
+    std::vector<QPushButton*> pushed;
+    for (int i = 0; i < buttons.size(); ++i)
+        pushed.push_back(box.addButton(buttons[i], i == cancelIndex ? QMessageBox::RejectRole : QMessageBox::ActionRole));
+    if (!pushed.empty())
+        box.setDefaultButton(pushed.front());
+    if (cancelIndex >= 0 && cancelIndex < int(pushed.size()))
+        box.setEscapeButton(pushed[std::size_t(cancelIndex)]);
+    box.exec();
+    for (std::size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i])
+            return int(i);
+    return cancelIndex;
+}
+
+int RealDesktop::msgBox(const QString& text, int style, const QString& title)
+{
+    // The title names the window a box belongs to; on standard error the program's name
+    // stands for it.
+    if (toStderr) {
+        writeToStderr(text);
+        return defaultAnswer(style);
+    }
+
+    QMessageBox box(QApplication::activeWindow());
+    setUpBox(box, text, style, title);
     if (style & vbSystemModal)
         box.setWindowModality(Qt::ApplicationModal);
 

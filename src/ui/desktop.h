@@ -65,6 +65,11 @@ class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;
     virtual int msgBox(const QString& text, int style, const QString& title) = 0;
+    // A message box whose buttons say what each does, where the classic styles offer too few:
+    // `buttons` are the captions, the result is the index of the one chosen. Escape and the
+    // close box give `cancelIndex`. `icon` is one of the classic icon styles.
+    virtual int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                          int cancelIndex) = 0;
     // Both return the chosen path, or an empty text when the user cancelled.
     virtual QString openFileDialog(const FileDialogRequest& request) = 0;
     virtual QString saveFileDialog(const FileDialogRequest& request) = 0;
@@ -89,18 +94,27 @@ DesktopBackend& desktop();
 // Installs a backend (not owned); nullptr goes back to the real one.
 void setDesktopBackend(DesktopBackend* backend);
 
+// Writes a message on standard error in the one form the program uses there: each line of
+// `text` (CR LF or LF separated; empty lines left out) as "karumio: <line>". docs/batch.md
+// describes it.
+void writeToStderr(const QString& text);
+
 // Shortcuts through the installed backend.
 int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
+int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons, int cancelIndex);
 void beep();
 void showHelp(int command, int context = 0, const QString& keyword = QString());
 
 // The real backend: Qt message boxes with the captions "OK", "ｷｬﾝｾﾙ", "はい(&Y)", "いいえ(&N)",
 // Qt file dialogs, QApplication::beep, the help window and QPrintDialog. When messages are to
-// go to standard error (a batch run without a display), every box is also written there and
-// answered with its default button without being shown.
+// go to standard error (a batch run without a display, or a quiet one), every box is written
+// there instead (writeToStderr) and answered with its default button without being shown.
 class RealDesktop : public DesktopBackend {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;
+    // Without a display the text goes to standard error and the answer is `cancelIndex`.
+    int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                  int cancelIndex) override;
     QString openFileDialog(const FileDialogRequest& request) override;
     QString saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;

@@ -13,7 +13,8 @@
 struct ShownBox {
     QString text;
     QString title;
-    int style = 0;      // the full style number
+    int style = 0;      // the full style number (the icon alone for a choice box)
+    QStringList choices;   // the buttons of a choice box
     int icon() const { return style & 0x70; }
     int buttons() const { return style & 0x0F; }
 };
@@ -43,6 +44,7 @@ public:
         QString title;
         int style = -1;    // -1: any
         std::function<void()> action;   // runs while the box is "open", before it answers
+        QStringList choices;   // a choice box: its buttons (the answer is an index); empty: a classic box
     };
 
     explicit ScriptedDesktop(std::function<void(const QString&)> onFailure = {});
@@ -52,10 +54,15 @@ public:
     // Queues the next box that must have exactly this text, title and style.
     void expectBox(const QString& text, const QString& title, int style, int answer = vbOK);
     void expect(const Expectation& e);
+    // Queues the next box as a choice box with exactly this text, title, icon and buttons,
+    // answered with the button at `answerIndex`.
+    void expectChoice(const QString& text, const QString& title, int icon, const QStringList& choices, int answerIndex);
     // Queues the answer of the next file dialog ("" = cancel).
     void answerFileDialog(const QString& path);
 
     int msgBox(const QString& text, int style, const QString& title) override;
+    int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
+                  int cancelIndex) override;
     QString openFileDialog(const FileDialogRequest& request) override;
     QString saveFileDialog(const FileDialogRequest& request) override;
     void beep() override;
@@ -90,6 +97,8 @@ public:
 
 private:
     void fail(const QString& why);
+    // Records a box and answers it from the queue, checking it against what was expected.
+    int answerBox(const ShownBox& shown, bool choice, int unexpectedAnswer);
     std::function<void(const QString&)> onFailure_;
     std::deque<Expectation> expected_;
     std::deque<QString> dialogAnswers_;
@@ -124,6 +133,20 @@ inline void ScriptedDesktop::expect(const Expectation& e)
     expected_.push_back(e);
 }
 
+inline void ScriptedDesktop::expectChoice(const QString& text, const QString& title, int icon,
+                                          const QStringList& choices, int answerIndex)
+{
+    Expectation e;
+    e.answer = answerIndex;
+    e.checkText = true;
+    e.text = text;
+    e.checkTitle = true;
+    e.title = title;
+    e.style = icon;
+    e.choices = choices;
+    expected_.push_back(e);
+}
+
 inline void ScriptedDesktop::answerFileDialog(const QString& path)
 {
     dialogAnswers_.push_back(path);
@@ -140,25 +163,41 @@ inline QString scriptedShowable(const QString& s)
     return QString(s).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n"));
 }
 
-inline int ScriptedDesktop::msgBox(const QString& text, int style, const QString& title)
+inline int ScriptedDesktop::answerBox(const ShownBox& shown, bool choice, int unexpectedAnswer)
 {
-    boxes.push_back({text, title, style});
+    boxes.push_back(shown);
+    const QString kind = choice ? QStringLiteral("choice box") : QStringLiteral("message box");
+    const QString text = scriptedShowable(shown.text);
     if (expected_.empty()) {
-        fail(QStringLiteral("unexpected message box \"%1\" titled \"%2\" (style %3)")
-                 .arg(scriptedShowable(text), title).arg(style));
-        return (style & 0x0F) == vbOKOnly ? vbOK : vbCancel;
+        fail(QStringLiteral("unexpected %1 \"%2\" titled \"%3\" (style %4)").arg(kind, text, shown.title).arg(shown.style));
+        return unexpectedAnswer;
     }
     Expectation e = expected_.front();
     expected_.pop_front();
-    if (e.checkText && e.text != text)
-        fail(QStringLiteral("message box text \"%1\", expected \"%2\"").arg(scriptedShowable(text), scriptedShowable(e.text)));
-    if (e.checkTitle && e.title != title)
-        fail(QStringLiteral("message box title \"%1\", expected \"%2\"").arg(title, e.title));
-    if (e.style >= 0 && e.style != style)
-        fail(QStringLiteral("message box style %1, expected %2 (text \"%3\")").arg(style).arg(e.style).arg(scriptedShowable(text)));
+    if (choice == e.choices.isEmpty())
+        fail(QStringLiteral("%1 \"%2\" where the other kind of box was expected").arg(kind, text));
+    if (e.checkText && e.text != shown.text)
+        fail(QStringLiteral("%1 text \"%2\", expected \"%3\"").arg(kind, text, scriptedShowable(e.text)));
+    if (e.checkTitle && e.title != shown.title)
+        fail(QStringLiteral("%1 title \"%2\", expected \"%3\"").arg(kind, shown.title, e.title));
+    if (e.style >= 0 && e.style != shown.style)
+        fail(QStringLiteral("%1 style %2, expected %3 (text \"%4\")").arg(kind).arg(shown.style).arg(e.style).arg(text));
+    if (choice && !e.choices.isEmpty() && e.choices != shown.choices)
+        fail(QStringLiteral("choice box buttons \"%1\", expected \"%2\"").arg(shown.choices.join(u'|'), e.choices.join(u'|')));
     if (e.action)
         e.action();
     return e.answer;
+}
+
+inline int ScriptedDesktop::msgBox(const QString& text, int style, const QString& title)
+{
+    return answerBox({text, title, style, {}}, false, (style & 0x0F) == vbOKOnly ? vbOK : vbCancel);
+}
+
+inline int ScriptedDesktop::choiceBox(const QString& text, int icon, const QString& title,
+                                      const QStringList& buttons, int cancelIndex)
+{
+    return answerBox({text, title, icon, buttons}, true, cancelIndex);
 }
 
 inline QString ScriptedDesktop::openFileDialog(const FileDialogRequest& request)

@@ -2,9 +2,19 @@
 // faulty records, files that cannot be converted, a read-only output, and the exit codes.
 #include "exchange_helpers.h"
 #include "mainfixture.h"
+#include "ownhome.h"
+
+#include "store/tablelock.h"
+
+#include "store/cp932.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLockFile>
 #include <QProcess>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -20,18 +30,24 @@ class BatchTest : public QObject {
 
     MainFixture* fx = nullptr;
 
-    // Runs the program headless as a shell would; returns its exit code.
-    int run(const QString& parameter, QByteArray* err = nullptr)
+    // Runs the program headless as a shell would; returns its exit code. `display` set
+    // stands for a desktop session: the name of a display where nothing answers, so that a
+    // run that tried to show a window would fail.
+    int run(const QString& parameter, QByteArray* err = nullptr, const QString& display = QString(),
+            const QString& dataHome = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), fx->path(QStringLiteral("pconfig")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), fx->path(QStringLiteral("pdata")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.isEmpty() ? fx->path(QStringLiteral("pdata")) : dataHome);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fx->path(QStringLiteral("prun")));
         p.setProcessEnvironment(env);
+        p.setWorkingDirectory(fx->path(QString()));
         p.start(QStringLiteral(KARUMIO_BINARY), parameter.split(QLatin1Char(' ')));
         if (!p.waitForFinished(60000)) {
             p.kill();
@@ -40,7 +56,28 @@ class BatchTest : public QObject {
         const QByteArray e = p.readAllStandardError();
         if (err)
             *err = e;
+        // Every line on standard error has the one form "karumio: <message>".
+        for (const QByteArray& line : e.split('\n'))
+            if (!line.isEmpty() && !line.startsWith("karumio: "))
+                return -300;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -200;
+    }
+
+    // A file of `bytes` in the test's folder.
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = fx->path(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+    QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
 
     // Individuals and groups of a table file.
@@ -100,8 +137,8 @@ private slots:
 
         QCOMPARE(run(QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/gmail.vcf")),
                                                            fx->path(QStringLiteral("vcard/gmail.mrv"))), &err), 3);
-        QVERIFY2(err.contains("ｶﾙﾐｵ: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
-        QVERIFY2(err.contains("ﾛｸﾞ: "), err.constData());
+        QVERIFY2(err.contains("karumio: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
+        QVERIFY2(err.contains("karumio: ﾛｸﾞ: "), err.constData());
         QCOMPARE(countsOf(fx->path(QStringLiteral("vcard/gmail.mrv"))), (QPair<int, int>{1, 0}));
     }
 
@@ -110,13 +147,14 @@ private slots:
         const QString table = fx->path(QStringLiteral("partly.mrv"));
         QByteArray err;
         QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/fault_members.csv")), table), &err), 3);
-        QVERIFY2(err.contains("ｶﾙﾐｵ: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
-        const qsizetype at = err.indexOf("ﾛｸﾞ: ");
+        QVERIFY2(err.contains("karumio: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
+        QVERIFY2(err.contains("karumio: 警告: 値を変えて登録した項目が2件あります。\n"), err.constData());
+        const qsizetype at = err.indexOf("karumio: ﾛｸﾞ: ");
         QVERIFY2(at >= 0, err.constData());
-        const QString log = QString::fromUtf8(err.mid(at + int(qstrlen("ﾛｸﾞ: "))).trimmed());
+        const QString log = QString::fromUtf8(err.mid(at + int(qstrlen("karumio: ﾛｸﾞ: "))).trimmed());
         QVERIFY(log.startsWith(fx->path(QStringLiteral("pdata/karumio/log/csv_"))));
-        QVERIFY(fileText(log).contains(QStringLiteral("ID 9 の個人データはﾌｧｲﾙにありません。")));
-        QCOMPARE(countsOf(table), (QPair<int, int>{2, 2}));
+        QVERIFY(fileText(log).contains(QStringLiteral("ID 9 の個人データはﾌｧｲﾙにないため、メンバーから外しました。")));
+        QCOMPARE(countsOf(table), (QPair<int, int>{2, 4}));
     }
 
     void failures_data()
@@ -124,15 +162,14 @@ private slots:
         QTest::addColumn<QString>("parameter");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QByteArray>("stderrHas");
-        const QByteArray batchError("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\n処理を中断します。");
         QTest::newRow("binary file") << QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/binary.bin")))
-                                     << "bin.mrv" << batchError;
+                                     << "bin.mrv" << QByteArray("karumio: CSVﾌｧｲﾙではありません(ﾃｷｽﾄﾌｧｲﾙではありません)。\n");
         QTest::newRow("no header row") << QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/no_header.csv")))
-                                       << "noheader.mrv" << batchError;
+                                       << "noheader.mrv" << QByteArray("karumio: 見出し行がありません。");
         QTest::newRow("no vCard file") << QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/not_vcard.vcf")))
-                                       << "notvcard.mrv" << batchError;
+                                       << "notvcard.mrv" << QByteArray("karumio: vCardﾌｧｲﾙではありません");
         QTest::newRow("damaged table to vCard") << QStringLiteral("/c=4 /i=%1 /o=%2").arg(fixture(QStringLiteral("store/broken_magic.mrv")))
-                                                << "broken.vcf" << QByteArray("宛先表が開けません。");
+                                                << "broken.vcf" << QByteArray("karumio: 宛先表が開けません。");
         QTest::newRow("damaged table") << QStringLiteral("/c=2 /i=%1 /o=%2").arg(fixture(QStringLiteral("store/broken_magic.mrv")))
                                        << "broken.csv" << QByteArray("宛先表が開けません。");
     }
@@ -145,8 +182,175 @@ private slots:
         QByteArray err;
         QCOMPARE(run(parameter.arg(out), &err), 1);
         QVERIFY2(err.contains(stderrHas), err.constData());
-        QVERIFY2(err.contains("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。"), err.constData());
+        QVERIFY2(err.contains("karumio: ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\nkarumio: 処理を中断します。\n"), err.constData());
         QVERIFY(!QFile::exists(out));
+    }
+
+    // Converting a file onto itself, by any of its names, is refused before anything is
+    // written.
+    void outputThatIsTheInputIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");      // the input, copied from a fixture
+        QTest::addColumn<QString>("output");    // how the output names it
+        QTest::newRow("table onto itself") << 2 << "same/office.mrv" << "same/office.mrv";
+        QTest::newRow("CSV onto itself") << 1 << "same/office.csv" << "same/office.csv";
+        QTest::newRow("relative path") << 2 << "same/rel.mrv" << "same/../same/rel.mrv";
+        QTest::newRow("symbolic link") << 2 << "same/linked.mrv" << "same/link.mrv";
+        QTest::newRow("hard link") << 1 << "same/hard.csv" << "same/hard2.csv";
+        QTest::newRow("name without period") << 2 << "same/noext.csv" << "same/noext";
+    }
+    void outputThatIsTheInputIsRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, output);
+        const QString source = kind == 1 ? fixture(QStringLiteral("csv/cp932_crlf.csv")) : QString();
+        QByteArray original;
+        if (kind == 1) {
+            original = bytesOf(source);
+        } else {
+            // A table file of one destination.
+            QVERIFY(QDir().mkpath(fx->path(QStringLiteral("same"))));
+            QVERIFY(VN_createDataBase(fx->path(QStringLiteral("same/t.mrv"))) == kVnOk);
+            addKojin({QStringLiteral("青木"), QStringLiteral("あおき"), QStringLiteral("01"), QString()});
+            QVERIFY(VN_closeDataBase(0) == kVnOk);
+            original = bytesOf(fx->path(QStringLiteral("same/t.mrv")));
+        }
+        const QString input = writeFile(name, original);
+        QVERIFY(!input.isEmpty());
+        if (output == QLatin1String("same/link.mrv"))
+            QVERIFY(QFile::link(input, fx->path(output)));
+        if (output == QLatin1String("same/hard2.csv"))
+            QCOMPARE(::link(QFile::encodeName(input).constData(), QFile::encodeName(fx->path(output)).constData()), 0);
+        QByteArray err;
+        const QString out = output.startsWith(QLatin1String("same/..")) ? output : fx->path(output);
+        QCOMPARE(run(QStringLiteral("/c=%1 /i=%2 /o=%3").arg(kind).arg(input, out), &err), 1);
+        QVERIFY2(err.contains("karumio: 入力ﾌｧｲﾙと出力ﾌｧｲﾙが同じﾌｧｲﾙです。\n"), err.constData());
+        QCOMPARE(bytesOf(input), original);
+    }
+
+    // A CSV file that holds no destination converts nothing: exit 1 and the table that was
+    // there stays as it was.
+    void inputsWithoutRecordsAreFailures_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QByteArray>("stderrHas");
+        const QByteArray header = toSjis(QStringLiteral("ID,名前,ふりがな,ﾌｧｸｽ番号\r\n"));
+        const QByteArray none("karumio: ﾌｧｲﾙに宛先のﾃﾞｰﾀがありません。\n");
+        QTest::newRow("empty file") << QByteArray() << none;
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n  \r\n,,,\r\n") << none;
+        QTest::newRow("header row only") << header << none;
+        QTest::newRow("no header row") << QByteArray("1,a,b,c\r\n") << QByteArray("karumio: 見出し行がありません。");
+        QTest::newRow("every record refused") << header + toSjis(QStringLiteral("1,,なし,01\r\n"))
+                                              << QByteArray("karumio: 登録できた宛先がありません。ﾛｸﾞを参照してください。\n");
+    }
+    void inputsWithoutRecordsAreFailures()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QByteArray, stderrHas);
+        const QString input = writeFile(QStringLiteral("norecord/in.csv"), csv);
+        const QString table = fx->path(QStringLiteral("norecord/office.mrv"));
+        QVERIFY(VN_createDataBase(table) == kVnOk);
+        addKojin({QStringLiteral("既存"), QStringLiteral("きそん"), QStringLiteral("01"), QString()});
+        QVERIFY(VN_closeDataBase(0) == kVnOk);
+        const QByteArray before = bytesOf(table);
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(input, table), &err), 1);
+        QVERIFY2(err.contains(stderrHas), err.constData());
+        QVERIFY2(err.contains("karumio: ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\nkarumio: 処理を中断します。\n"), err.constData());
+        QCOMPARE(bytesOf(table), before);
+    }
+
+    // With /q=1 a run started on a desktop shows nothing: here the display does not answer,
+    // so any window would end the run.
+    void quietRunShowsNoWindow()
+    {
+        const QString table = fx->path(QStringLiteral("quiet.mrv"));
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2 /w=1 /q=1").arg(fixture(QStringLiteral("csv/fault_required.csv")), table),
+                     &err, QStringLiteral(":97")),
+                 3);
+        QVERIFY2(err.contains("karumio: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
+        QVERIFY2(err.contains("karumio: ﾛｸﾞ: "), err.constData());
+        QCOMPARE(countsOf(table), (QPair<int, int>{1, 0}));
+        // A bad quiet value is a bad parameter.
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2 /q=2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 1);
+        QVERIFY2(err.contains("karumio: ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。\n"), err.constData());
+    }
+
+    // Values changed on the way in are counted on standard error; a log that cannot be
+    // written is said, with its reason, and no path is given for it.
+    void warningsAndALogThatCannotBeWritten()
+    {
+        const QString data = fx->path(QStringLiteral("nolog"));
+        QVERIFY(!writeFile(QStringLiteral("nolog/karumio/log"), "not a folder").isEmpty());
+        const QString table = fx->path(QStringLiteral("lost.mrv"));
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/lost_chars.csv")), table), &err,
+                     QString(), data),
+                 0);
+        QVERIFY2(err.contains("karumio: 警告: 値を変えて登録した項目が3件あります。\n"), err.constData());
+        QVERIFY2(err.contains("karumio: ﾛｸﾞを書き込めませんでした: "), err.constData());
+        QVERIFY2(!err.contains("ﾛｸﾞ: "), err.constData());
+        QCOMPARE(countsOf(table), (QPair<int, int>{2, 0}));
+    }
+
+    // The same user's editor is running (its single-copy lock is held): the batch is no second
+    // editor and converts.
+    void convertsBesideAnEditor()
+    {
+        QLockFile editor(fx->path(QStringLiteral("prun/karumio.lock")));
+        QVERIFY(editor.tryLock(0));
+        const QString table = fx->path(QStringLiteral("beside.mrv"));
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(countsOf(table), (QPair<int, int>{3, 1}));
+        editor.unlock();
+    }
+
+    // A table that an editor (the program itself) has open is not written, from a CSV or a vCard
+    // file: exit 1, the message on standard error, the table as it was. Once the editor has
+    // ended, the same run converts.
+    void tableOpenInAnEditorIsLeftAlone()
+    {
+        const QString table = fx->path(QStringLiteral("held/office.mrv"));
+        QDir().mkpath(fx->path(QStringLiteral("held")));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/fault_members.csv")), table)), 3);
+        QFile f(table);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+
+        QProcess editor;
+        editor.setProcessEnvironment(ownHomeEnvironment(fx->path(QStringLiteral("editor-home"))));
+        editor.start(QStringLiteral(KARUMIO_BINARY), {table});
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(lockFilePath(table)) && clock.elapsed() < 30000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(lockFilePath(table)));
+
+        QByteArray err;
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 1);
+        QVERIFY2(err.contains(("karumio: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\nkarumio: " + table
+                               + "\nkarumio: 使用者: ")
+                                  .toUtf8()),
+                 err.constData());
+        QVERIFY2(err.contains("\nkarumio: 処理を中断します。\n"), err.constData());
+        // A vCard file converted into the held table is refused the same way.
+        QCOMPARE(run(QStringLiteral("/c=3 /i=%1 /o=%2").arg(fixture(QStringLiteral("vcard/iphone.vcf")), table), &err), 1);
+        QVERIFY2(err.contains("karumio: 宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\n"), err.constData());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        f.close();
+
+        ::kill(pid_t(editor.processId()), SIGTERM);
+        QVERIFY(editor.waitForFinished(20000));
+        QVERIFY(!QFile::exists(lockFilePath(table)));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err), 0);
+        QCOMPARE(countsOf(table), (QPair<int, int>{3, 1}));
     }
 
     void readOnlyOutputIsLeftAlone()

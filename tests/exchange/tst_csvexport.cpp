@@ -20,10 +20,11 @@ QStringList firstFields(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    const CsvDocument doc = CsvDocument::parse(f.readAll());
+    CsvReader reader(&f, detectCsvFormat(f));
     QStringList ids;
-    for (const CsvRow& row : doc.rows())
-        ids << doc.text(row.fields.value(0));
+    CsvRow row;
+    while (reader.next(row))
+        ids << reader.text(row.fields.value(0));
     return ids;
 }
 

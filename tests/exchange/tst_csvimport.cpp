@@ -14,7 +14,10 @@
 #include "ui/flexgrid.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -155,6 +158,59 @@ private slots:
         QVERIFY(shownLog.contains(QStringLiteral("\n1,,なまえなし,")));
     }
 
+    // The notice after a run: values changed alone are told too; a log that cannot be written
+    // is said, with "ﾛｸﾞ参照" disabled. Joined files register both files' destinations.
+    void noticeAfterTheRun_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("logWritable");
+        QTest::addColumn<QString>("text");       // the notice's text; empty: no notice
+        QTest::addColumn<int>("kojinAfter");
+        QTest::addColumn<int>("groupsAfter");
+        QTest::newRow("warnings only") << "lost_chars.csv" << true
+                                       << "値を変えて登録した項目が3件あります。ﾛｸﾞを参照してください。" << 2 << 0;
+        QTest::newRow("failures and warnings") << "fault_members.csv" << true
+                                               << "読み込みに失敗したﾃﾞｰﾀがあります。\n値を変えて登録した項目が2件あります。ﾛｸﾞを参照してください。"
+                                               << 2 << 4;
+        QTest::newRow("log cannot be written") << "fault_required.csv" << false
+                                               << "読み込みに失敗したﾃﾞｰﾀがあります。\nﾛｸﾞを書き込めませんでした: " << 1 << 0;
+        QTest::newRow("joined files") << "joined.csv" << true << "" << 4 << 2;
+    }
+    void noticeAfterTheRun()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, logWritable);
+        QFETCH(QString, text);
+        QFETCH(int, kojinAfter);
+        QFETCH(int, groupsAfter);
+        loadTable();
+        const QString logFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/karumio/log");
+        if (!logWritable) {
+            // A file where the log folder should be.
+            QDir(logFolder).removeRecursively();
+            QFile blocker(logFolder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ModalAnswer script([&](QWidget* notice, ModalAnswer& a) {
+            a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
+            const QString shown = child<QLabel>(notice, QStringLiteral("lblMsg"))->text();
+            a.check(logWritable ? shown == text : shown.startsWith(text) && shown.size() > text.size(),
+                    QStringLiteral("its text: ") + shown);
+            a.checkEqual(child<QPushButton>(notice, QStringLiteral("cmdLog"))->isEnabled(), logWritable,
+                         QStringLiteral("ﾛｸﾞ参照 enabled"));
+            clickButton(notice, "cmdOK");
+        });
+        startImport(fixture(file));
+        if (text.isEmpty())
+            QCOMPARE(script.answered(), std::size_t(0));
+        else
+            QVERIFY2(script.ok(), qPrintable(script.failures()));
+        QCOMPARE(int(individuals()), kojinAfter);
+        QCOMPARE(int(groups()), groupsAfter);
+        QFile::remove(logFolder);
+    }
+
     void limitReachedDuringTheRun()
     {
         // 1020 individuals and a file of ten: four are registered, the fifth read brings the
@@ -177,7 +233,9 @@ private slots:
         const QString text = fileText(log);
         QVERIFY(text.contains(QStringLiteral("6行目 個人: 最大件数の1024件に達したため、登録しませんでした。")));
         QVERIFY(text.contains(QStringLiteral("7行目: 5件の個人データを読み込みませんでした(7行目から11行目まで)。")));
-        QVERIFY(text.contains(QStringLiteral("15行目 グループ: メンバー: ID 9 の個人データは登録されていません。")));
+        // 後半 has no member that was registered: it is not registered.
+        QVERIFY(text.contains(QStringLiteral("15行目 グループ: メンバー: 登録されたメンバーがないため、グループを登録しません。\r\n"
+                                             "15行目 グループ: ID 9 の個人データは登録されなかったため、メンバーから外しました。")));
     }
 
     void tableAlreadyFull_data()

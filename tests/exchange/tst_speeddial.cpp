@@ -235,7 +235,13 @@ private slots:
     {
         loadTable();
         QString shown;
-        ModalAnswer script([](QWidget* notice, ModalAnswer&) { clickButton(notice, "cmdLog"); });
+        ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
+            // A record refused in the first file, and a member left out of both groups.
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n値を変えて登録した項目が2件あります。ﾛｸﾞを参照してください。"),
+                         QStringLiteral("the notice"));
+            clickButton(notice, "cmdLog");
+        });
         script.then([&](QWidget* viewer, ModalAnswer&) {
             shown = child<QPlainTextEdit>(viewer, QStringLiteral("txtFile"))->toPlainText();
             clickButton(viewer, "cmdOK");
@@ -247,7 +253,7 @@ private slots:
         m->ReadFile(2)->trigger();
         QVERIFY2(script.ok(), qPrintable(script.failures()));
         QVERIFY(shown.contains(QStringLiteral("3行目 個人: ﾌｧｸｽ番号:")));
-        QVERIFY(shown.contains(QStringLiteral("2行目 グループ: 短縮番号 2 の宛先が登録されていないため、メンバーから外しました。")));
+        QVERIFY(shown.contains(QStringLiteral("2行目 グループ: メンバー短縮番号: 警告: 短縮番号 2 の宛先が登録されていないため、メンバーから外しました。")));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "mainfixture.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 #include <cstring>
 #include <vector>
@@ -203,7 +205,8 @@ private slots:
     }
 
     // 1020 individuals and a file of ten new ones: four are registered, the message comes, and
-    // the groups are still merged.
+    // the groups are still merged, each with the members that were registered; a group left
+    // without any is not, and the notice leads to the log that says so.
     void limitOfIndividualsThenGroups()
     {
         const QString other = tableFile([] {
@@ -217,8 +220,23 @@ private slots:
             GroupRecord b = team(2, 2);
             const int16_t last[] = {9, 10};
             (void)VN_writeGroup(b, 0, 2, last);
+            GroupRecord c = team(3, 2);
+            const int16_t mixed[] = {1, 10};
+            (void)VN_writeGroup(c, 0, 2, mixed);
         });
         loadTable([] { addPeople(1020); });
+        QString shownLog;
+        ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
+            a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n値を変えて登録した項目が1件あります。ﾛｸﾞを参照してください。"),
+                         QStringLiteral("its text"));
+            clickButton(notice, "cmdLog");
+        });
+        script.then([&](QWidget* viewer, ModalAnswer&) {
+            shownLog = child<QPlainTextEdit>(viewer, QStringLiteral("txtFile"))->toPlainText();
+            clickButton(viewer, "cmdOK");
+        });
         merge(other, [&] {
             ScriptedDesktop::Expectation limit;
             limit.checkText = limit.checkTitle = true;
@@ -232,12 +250,19 @@ private slots:
             };
             desk->expect(limit);
         });
+        QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(individuals(), int16_t(1024));
         QCOMPARE(groups(), int16_t(2));
         // The first group's members were registered; the second's were not, and no equal
-        // entry stands for them.
+        // entry stands for them; the third keeps the one that was.
         QCOMPARE(membersOf(16385), (QList<int>{1021, 1022}));
-        QCOMPARE(membersOf(16386), QList<int>());
+        QCOMPARE(membersOf(16386), (QList<int>{1021}));
+        QVERIFY2(shownLog.contains(QStringLiteral("グループ「班2」: 登録されたメンバーがないため、グループを登録しません。\n"
+                                                  "グループ「班2」: メンバー「取引先 第109営業所」はこの宛先表に登録されていないため、外しました。\n"
+                                                  "グループ「班2」: メンバー「取引先 第110営業所」はこの宛先表に登録されていないため、外しました。")),
+                 qPrintable(shownLog));
+        QVERIFY2(shownLog.contains(QStringLiteral("グループ「班3」: 警告: メンバー「取引先 第110営業所」はこの宛先表に登録されていないため、外しました。")),
+                 qPrintable(shownLog));
     }
 
     void groupsAlreadyFull()

@@ -6,9 +6,12 @@
 #include "mainfixture.h"
 #include "store/cp932.h"
 #include "store/vn.h"
+#include "store/tablelock.h"
+#include "tablesetup.h"
 #include "testdesktop.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -225,14 +228,29 @@ private slots:
 
     void staleLockDoesNotBlock()
     {
-        // A lock left by a process that no longer exists.
+        // A lock left by a process that no longer exists: the editor starts (and opens its
+        // table, which it locks), and ends cleanly at SIGTERM.
         QFile stale(fx->path(QStringLiteral("prun/karumio.lock")));
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("999999\nkarumio\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         stale.close();
-        QByteArray err;
-        QCOMPARE(runProgram({QStringLiteral("/x;/y")}, &err, noDisplay()), 1);
-        QVERIFY2(err.contains("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。"), err.constData());
+        const QString table = fx->path(QStringLiteral("stale lock.mrv"));
+        QVERIFY(makeTableFile(table));
+        QProcessEnvironment env = noDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), fx->path(QStringLiteral("pdata")));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KARUMIO_BINARY), {table});
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(lockFilePath(table)) && p.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+            QTest::qWait(50);
+        QVERIFY(QFile::exists(lockFilePath(table)));
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFile::exists(lockFilePath(table)));
     }
 
     void withoutDisplay_data()
@@ -240,8 +258,9 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("stderrHas");
-        QTest::newRow("interactive") << QStringList() << 2 << QByteArray("DISPLAY");
-        QTest::newRow("table to open") << QStringList{QStringLiteral("a.mrv")} << 2 << QByteArray("DISPLAY");
+        const QByteArray noScreen("karumio: 画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。\n");
+        QTest::newRow("interactive") << QStringList() << 2 << noScreen;
+        QTest::newRow("table to open") << QStringList{QStringLiteral("a.mrv")} << 2 << noScreen;
         QTest::newRow("bad batch") << QStringList{QStringLiteral("/x;/y")} << 1
                                    << QByteArray("ﾊﾟﾗﾒｰﾀが不正です。処理を中断します。");
         QTest::newRow("missing count") << QStringList{QStringLiteral("/c=2")} << 1
@@ -269,7 +288,7 @@ private slots:
              QStringLiteral("/w=1")},
             &err, noDisplay());
         QVERIFY(code != 0);
-        QVERIFY2(err.contains("ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\n処理を中断します。"), err.constData());
+        QVERIFY2(err.contains("karumio: ﾊﾞｯﾁ変換中にｴﾗｰが発生しました。\nkarumio: 処理を中断します。\n"), err.constData());
     }
 };
 

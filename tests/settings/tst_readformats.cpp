@@ -10,8 +10,12 @@
 #include "settings_helpers.h"
 #include "typing.h"
 
+#include "ui/settingsreport.h"
+
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QPointer>
 
@@ -615,6 +619,37 @@ private slots:
         (void)VN_ReadFaxFileInfo();   // and so the next run, and the next import, reads it
         (void)VN_IniInfoGetReadMode(mode);
         QCOMPARE(int(mode), after);
+    }
+
+    // Settings that cannot be written are told once, with the file and the reason; the choice
+    // holds for the run.
+    void settingsThatCannotBeSavedAreToldOnce()
+    {
+        const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/karumio/karumio.ini");
+        QFile::remove(ini);
+        QVERIFY(QDir().mkpath(ini));   // a folder where the file should be
+        resetSettingsSaveReport();
+        desk->expectBox(vbOK);
+        QPointer<frmCsvSet> dlg = ::shown(new frmCsvSet);
+        runSteps(dlg, QStringLiteral("optError cmdOK"));
+        QCOMPARE(desk->pendingBoxes(), std::size_t(0));
+        const ShownBox box = desk->boxes.back();
+        QVERIFY(settingsWriteError().startsWith(ini + QStringLiteral(": ")));
+        QCOMPARE(box.text, QStringLiteral("設定を保存できませんでした。\r\n") + settingsWriteError()
+                               + QStringLiteral("\r\n変更した設定は、ｶﾙﾐｵを終了するまで有効です。"));
+        QCOMPARE(box.title, QStringLiteral("ｶﾙﾐｵ"));
+        QCOMPARE(box.style, int(vbExclamation));
+        int16_t mode = -1;
+        (void)VN_IniInfoGetReadMode(mode);
+        QCOMPARE(int(mode), 1);
+
+        // The next failure says nothing.
+        const std::size_t shownBefore = desk->boxes.size();
+        dlg = ::shown(new frmCsvSet);
+        runSteps(dlg, QStringLiteral("optTaiwa cmdOK"));
+        QCOMPARE(desk->boxes.size(), shownBefore);
+        QVERIFY(QDir(ini).removeRecursively());
     }
 };
 

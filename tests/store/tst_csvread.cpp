@@ -5,10 +5,12 @@
 #include "helper_store.h"
 
 #include "store/cp932.h"
+#include "store/csvlayout.h"
 #include "store/vn.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +34,8 @@ struct ImportRun {
     QStringList groups;       // "name:member,member" of the groups registered
     QStringList log;          // lines of the conversion log (empty: no log written)
     int logged = 0;
+    int warnings = 0;
+    int records = 0;
     int endStatus = 0;
     QList<int> results;       // result of each individual read
 };
@@ -48,48 +52,44 @@ QStringList logLines()
     return text.split(QStringLiteral("\r\n"));
 }
 
-// The import loop as the main window runs it, without windows and limits.
-ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex = 0,
-                    const Correct& correct = {}, int16_t batchMode = 0)
+// Individuals, then groups, as the main window reads them, without windows and limits; again
+// for every file joined to the first (104).
+void readParts(ImportRun& run, int16_t readMode, int16_t selIndex, const Correct& correct, int16_t batchMode)
 {
-    ImportRun run;
-    (void)VN_initKojinFlag();
-    if (VN_CSVRead_Open(path, kCsvDestinationFile, 1, 2025, 6, 30, 0) != kVnOk) {
-        run.endStatus = -1;
-        return run;
-    }
     int16_t status = 0, recordNo = 1, requested = 0, k = 0, g = 0;
     int32_t pos = 0;
-    int16_t result = 0;
     for (;;) {
-        KojinRecord rec;
-        std::memset(&rec, 0, sizeof rec);
-        clearKojinRec(rec);
-        (void)VN_readDataCount(k, g);
-        result = VN_CSVRead_Kojin(1, rec, status, recordNo, requested, 0, k, 0, nullptr, batchMode,
-                                  pos, selIndex, readMode);
-        run.results << result;
-        if (result == kCsvCannotGoOn) {
-            run.endStatus = 2;
-            break;
-        }
-        if (status == kCsvStatusNone || result == kCsvGroupsFollow)
-            break;
-        if (result == kCsvCorrectable) {
-            if (correct && correct(rec))
-                result = 0;
+        int16_t result = 0;
+        for (;;) {
+            KojinRecord rec;
+            std::memset(&rec, 0, sizeof rec);
+            clearKojinRec(rec);
+            (void)VN_readDataCount(k, g);
+            result = VN_CSVRead_Kojin(1, rec, status, recordNo, requested, 0, k, 0, nullptr, batchMode,
+                                      pos, selIndex, readMode);
+            run.results << result;
+            if (result == kCsvCannotGoOn) {
+                run.endStatus = 2;
+                break;
+            }
+            if (status == kCsvStatusNone || result == kCsvGroupsFollow)
+                break;
+            if (result == kCsvCorrectable) {
+                if (correct && correct(rec))
+                    result = 0;
+                else
+                    (void)VN_RewriteLogInfoAndOutputMsg();
+            }
+            if (result == 0)
+                (void)VN_writeKojin(rec, 0, requested);
             else
-                (void)VN_RewriteLogInfoAndOutputMsg();
+                run.endStatus = 1;
+            ++recordNo;
+            if (status == kCsvStatusLast)
+                break;
         }
-        if (result == 0)
-            (void)VN_writeKojin(rec, 0, requested);
-        else
-            run.endStatus = 1;
-        ++recordNo;
-        if (status == kCsvStatusLast)
-            break;
-    }
-    if (result == kCsvGroupsFollow) {
+        if (result != kCsvGroupsFollow)
+            return;
         result = VN_CSVSkip_Kojin(status, 1, 1, kCsvSkipGroupPart, pos);
         if (result == kCsvCannotGoOn)
             run.endStatus = 2;
@@ -100,7 +100,7 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
             std::vector<int16_t> members(kCsvMemberBuffer, 0);
             result = VN_CSVRead_Group(1, rec, status, members.data(), recordNo, 0, g, 0, nullptr,
                                       batchMode, pos, readMode);
-            if (result == kCsvCannotGoOn || status == kCsvStatusNone)
+            if (result == kCsvCannotGoOn || result == kCsvKojinFollow || status == kCsvStatusNone)
                 break;
             if (result == 0)
                 (void)VN_writeGroup(rec, 0, rec.memberCount, members.data());
@@ -110,11 +110,30 @@ ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex 
                 break;
             result = 0;
         }
+        if (result != kCsvKojinFollow)
+            return;
     }
+}
+
+// The import loop as the main window runs it, without windows and limits.
+ImportRun runImport(const QString& path, int16_t readMode = 1, int16_t selIndex = 0,
+                    const Correct& correct = {}, int16_t batchMode = 0)
+{
+    ImportRun run;
+    (void)VN_initKojinFlag();
+    if (VN_CSVRead_Open(path, kCsvDestinationFile, 1, 2025, 6, 30, 0) != kVnOk) {
+        run.endStatus = -1;
+        return run;
+    }
+    readParts(run, readMode, selIndex, correct, batchMode);
     int16_t logged = 0;
     (void)VN_CSVRead_Close(int16_t(run.endStatus < 0 ? 0 : run.endStatus), logged);
     run.logged = logged;
-    run.log = logged > 0 ? logLines() : QStringList();
+    CsvReadReport report;
+    (void)VN_CSVRead_LastReport(report);
+    run.warnings = report.warnings;
+    run.records = report.records;
+    run.log = logged > 0 || report.warnings > 0 ? logLines() : QStringList();
 
     for (int idx : allEntries()) {
         if (isGroupIdx(idx)) {
@@ -169,99 +188,139 @@ private slots:
     void readPositionAndStatus();
     void skipAtTheLimitLogsWhatIsPassedOver();
     void membersResolveToTheNumbersTheRowsGot();
+    void spreadsheetDamageIsMended_data();
+    void spreadsheetDamageIsMended();
+    void exportDamagedBySpreadsheetsComesBackWhole_data();
+    void exportDamagedBySpreadsheetsComesBackWhole();
+    void joinedFilesKeepTheirOwnIds();
+    void logHoldsTheFirstThousandRecordsThenACount();
+    void logThatCannotBeWrittenIsReported();
     void openFailures();
 
 private:
     QTemporaryDir dir_;
 };
 
-// File → registered entries and the log lines that say why the others were not registered.
+// File → registered entries, the log lines that say why the others were not registered (or
+// what was changed on the way in), the number of log entries about records not registered and
+// of warning lines.
 void TestCsvRead::files_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("kojin");
     QTest::addColumn<QStringList>("groups");
     QTest::addColumn<QStringList>("logLines");   // lines the log holds (after its header)
+    QTest::addColumn<int>("logged");
+    QTest::addColumn<int>("warnings");
     QTest::addColumn<int>("endStatus");
+    // Most rows have one log line per entry and no warning.
+    const auto add = [](const char* name, const QString& file, const QStringList& kojin, const QStringList& groups,
+                        const QStringList& lines, int endStatus) {
+        QTest::newRow(name) << file << kojin << groups << lines << int(lines.size()) << 0 << endStatus;
+    };
 
     const QStringList three{"青木 一郎", "伊藤 花子", "上田商事"};
     const QStringList all{"全員:1,2,3"};
-    QTest::newRow("CP932 CR LF") << "cp932_crlf.csv" << three << all << QStringList() << 0;
-    QTest::newRow("UTF-8 with BOM") << "utf8_bom.csv" << three << all << QStringList() << 0;
-    QTest::newRow("UTF-8 LF") << "utf8_lf.csv" << three << all << QStringList() << 0;
-    QTest::newRow("CR line ends") << "cp932_cr.csv" << three << all << QStringList() << 0;
-    QTest::newRow("LibreOffice Calc UTF-8") << "calc_utf8.csv" << three << all << QStringList() << 0;
-    QTest::newRow("LibreOffice Calc Shift-JIS") << "calc_cp932.csv" << three << all << QStringList() << 0;
+    add("CP932 CR LF", "cp932_crlf.csv", three, all, {}, 0);
+    add("UTF-8 with BOM", "utf8_bom.csv", three, all, {}, 0);
+    add("UTF-8 LF", "utf8_lf.csv", three, all, {}, 0);
+    add("CR line ends", "cp932_cr.csv", three, all, {}, 0);
+    add("LibreOffice Calc UTF-8", "calc_utf8.csv", three, all, {}, 0);
+    add("LibreOffice Calc Shift-JIS", "calc_cp932.csv", three, all, {}, 0);
     QTest::newRow("Calc dropped the password's zero")
-        << "calc_number_password.csv" << QStringList{"青木 一郎", "伊藤 花子"} << QStringList()
-        << QStringList{"4行目 個人: 親展暗証番号: 4桁の数字を指定してください。",
-                       "7行目 グループ: メンバー: ID 3 の個人データは登録されていません。"}
-        << 1;
-    QTest::newRow("required fields")
-        << "fault_required.csv" << QStringList{"正常"} << QStringList()
-        << QStringList{"2行目 個人: 名前: 設定されていません。", "3行目 個人: ふりがな: 設定されていません。",
-                       "4行目 個人: ﾌｧｸｽ番号: 設定されていません。"}
-        << 1;
-    QTest::newRow("lengths")
-        << "fault_length.csv" << QStringList{"正常"} << QStringList()
-        << QStringList{"2行目 個人: 名前: 40ﾊﾞｲﾄを超えています。", "3行目 個人: メモ: 64ﾊﾞｲﾄを超えています。",
-                       "4行目 個人: 所属: 3行以上あります。2行以内で指定してください。",
-                       "7行目 個人: 所属: 1行が40ﾊﾞｲﾄを超えています。"}
-        << 1;
+        << "calc_number_password.csv" << three << all
+        << QStringList{"4行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0420」としました。"} << 0 << 1 << 0;
+    add("required fields", "fault_required.csv", {"正常"}, {},
+        {"2行目 個人: 名前: 設定されていません。", "3行目 個人: ふりがな: 設定されていません。",
+         "4行目 個人: ﾌｧｸｽ番号: 設定されていません。"},
+        1);
+    add("lengths", "fault_length.csv", {"正常"}, {},
+        {"2行目 個人: 名前: 40ﾊﾞｲﾄを超えています。", "3行目 個人: メモ: 64ﾊﾞｲﾄを超えています。",
+         "4行目 個人: 所属: 3行以上あります。2行以内で指定してください。",
+         "7行目 個人: 所属: 1行が40ﾊﾞｲﾄを超えています。"},
+        1);
     const QString faxReason = QStringLiteral("ﾌｧｸｽ番号: 使用できない文字があります。' [ 'と' ] '以外の半角英数字と記号のみ使用できます。");
-    QTest::newRow("fax characters")
-        << "fault_fax.csv" << QStringList{"正常"} << QStringList()
-        << QStringList{"2行目 個人: " + faxReason, "3行目 個人: " + faxReason} << 1;
-    QTest::newRow("box and relay")
-        << "fault_box_relay.csv" << QStringList{"中継正常"} << QStringList()
-        << QStringList{"2行目 個人: 親展ボックス番号: 1～200の数字を指定してください。",
-                       "3行目 個人: 親展暗証番号: 4桁の数字を指定してください。",
-                       "4行目 個人: 親展ボックス番号: 暗証番号を指定するときはボックス番号も指定してください。",
-                       "5行目 個人: 中継局ID: 同報宛先短縮番号を指定するときは中継局IDも指定してください。",
-                       "6行目 個人: 親展送信と中継同報は同時に指定できません。",
-                       "7行目 個人: 同報宛先短縮番号: 短縮番号(1～99)とグループ(#1～#9)をカンマで区切って20件まで指定してください。",
-                       "8行目 個人: 中継局に出力: 中継局IDと同報宛先短縮番号がないときは「する」を指定できません。"}
-        << 1;
+    add("fax characters", "fault_fax.csv", {"正常"}, {}, {"2行目 個人: " + faxReason, "3行目 個人: " + faxReason}, 1);
+    add("box and relay", "fault_box_relay.csv", {"中継正常"}, {},
+        {"2行目 個人: 親展ボックス番号: 1～200の数字を指定してください。",
+         "3行目 個人: 親展暗証番号: 4桁の数字を指定してください。",
+         "4行目 個人: 親展ボックス番号: 暗証番号を指定するときはボックス番号も指定してください。",
+         "5行目 個人: 中継局ID: 同報宛先短縮番号を指定するときは中継局IDも指定してください。",
+         "6行目 個人: 親展送信と中継同報は同時に指定できません。",
+         "7行目 個人: 同報宛先短縮番号: 短縮番号(1～99)とグループ(#1～#9)をカンマで区切って20件まで指定してください。",
+         "8行目 個人: 中継局に出力: 中継局IDと同報宛先短縮番号がないときは「する」を指定できません。"},
+        1);
     QTest::newRow("choices, dates, IDs")
-        << "fault_choices.csv" << QStringList{"ID", "数字の選択"} << QStringList()
+        << "fault_choices.csv" << QStringList{"日付", "ID", "数字の選択"} << QStringList()
         << QStringList{"2行目 個人: 通信モード: 「Ｇ３自動」「Ｇ４自動」「国際通信」のいずれかを指定してください。",
                        "3行目 個人: 回線種別: 「外線」「内線」「しない」のいずれかを指定してください。",
-                       "4行目 個人: 登録日: 日付を 2024/04/01 の形で指定してください。",
+                       "4行目 個人: 登録日: 警告: 「2024/13/01」という日付はありません。読み込んだ日(2025/06/30)にしました。",
                        "6行目 個人: ID: 同じIDの行がこれより前にあります。",
                        "7行目 個人: ID: 1～32767の数字で指定してください。"}
-        << 1;
-    QTest::newRow("control character")
-        << "fault_control_char.csv" << QStringList{"正常"} << QStringList()
-        << QStringList{"2行目 個人: 名前: 使用できない文字(制御文字)があります。"} << 1;
+        << 4 << 1 << 1;
+    add("control character", "fault_control_char.csv", {"正常"}, {},
+        {"2行目 個人: 名前: 使用できない文字(制御文字)があります。"}, 1);
+    // Members that are not in the file or were not registered are left out; a group left
+    // without any is not registered.
     QTest::newRow("members")
-        << "fault_members.csv" << QStringList{"一", "三"} << QStringList{"正常:1,3", "重複:1,3"}
+        << "fault_members.csv" << QStringList{"一", "三"} << QStringList{"正常:1,3", "無いID:1", "未登録:3", "重複:1,3"}
         << QStringList{"3行目 個人: ふりがな: 設定されていません。",
-                       "8行目 グループ: メンバー: ID 9 の個人データはﾌｧｲﾙにありません。",
-                       "9行目 グループ: メンバー: ID 2 の個人データは登録されていません。",
+                       "8行目 グループ: メンバー: 警告: ID 9 の個人データはﾌｧｲﾙにないため、メンバーから外しました。",
+                       "9行目 グループ: メンバー: 警告: ID 2 の個人データは登録されなかったため、メンバーから外しました。",
                        "10行目 グループ: メンバー: 「a」はIDではありません。",
-                       "11行目 グループ: グループ名: 設定されていません。"}
-        << 1;
+                       "11行目 グループ: グループ名: 設定されていません。",
+                       "13行目 グループ: メンバー: 登録されたメンバーがないため、グループを登録しません。",
+                       "13行目 グループ: ID 2 の個人データは登録されなかったため、メンバーから外しました。",
+                       "13行目 グループ: ID 9 の個人データはﾌｧｲﾙにないため、メンバーから外しました。"}
+        << 4 << 2 << 1;
     QStringList fiftyOne;
     QStringList fifty;
     for (int i = 1; i <= 51; ++i)
         fiftyOne << QStringLiteral("人%1").arg(i);
     for (int i = 1; i <= 50; ++i)
         fifty << QString::number(i);
-    QTest::newRow("too many members")
-        << "fault_too_many_members.csv" << fiftyOne << QStringList{"五十:" + fifty.join(',')}
-        << QStringList{"55行目 グループ: メンバー: メンバーが50件を超えています(51件)。"} << 1;
-    QTest::newRow("group part without its header")
-        << "fault_group_header.csv" << QStringList{"青木 一郎"} << QStringList()
-        << QStringList{"3行目: グループの見出し行がありません。「[グループ]」の次の行に「グループ名」「ふりがな」「メンバー」などの項目名を書いてください。"}
-        << 2;
-    QTest::newRow("no header row")
-        << "no_header.csv" << QStringList() << QStringList()
-        << QStringList{"1行目: 見出し行がありません。1行目に「名前」「ふりがな」「ﾌｧｸｽ番号」などの項目名を書いてください。"} << 2;
-    QTest::newRow("binary file")
-        << "binary.bin" << QStringList() << QStringList()
-        << QStringList{"1行目: CSVﾌｧｲﾙではありません(ﾃｷｽﾄﾌｧｲﾙではありません)。"} << 2;
-    QTest::newRow("empty file") << "empty.csv" << QStringList() << QStringList() << QStringList() << 0;
-    QTest::newRow("groups only") << "groups_only.csv" << QStringList() << QStringList{"空:"} << QStringList() << 0;
+    add("too many members", "fault_too_many_members.csv", fiftyOne, {"五十:" + fifty.join(',')},
+        {"55行目 グループ: メンバー: メンバーが50件を超えています(51件)。"}, 1);
+    add("group part without its header", "fault_group_header.csv", {"青木 一郎"}, {},
+        {"3行目: グループの見出し行がありません。「[グループ]」の次の行に「グループ名」「ふりがな」「メンバー」などの項目名を書いてください。"},
+        2);
+    add("no header row", "no_header.csv", {}, {},
+        {"1行目: 見出し行がありません。1行目に「名前」「ふりがな」「ﾌｧｸｽ番号」などの項目名を書いてください。"}, 2);
+    add("a header row without the required columns", "excel_header.csv", {}, {},
+        {"1行目: 見出し行に必要な項目「名前」「ふりがな」がありません。「名前」「ふりがな」「ﾌｧｸｽ番号」の列が必要です(「氏名」「フリガナ」「FAX番号」とも書けます)。"},
+        2);
+    add("binary file", "binary.bin", {}, {}, {"1行目: CSVﾌｧｲﾙではありません(ﾃｷｽﾄﾌｧｲﾙではありません)。"}, 2);
+    add("empty file", "empty.csv", {}, {}, {}, 0);
+    add("groups only", "groups_only.csv", {}, {"空:"}, {}, 0);
+
+    QTest::newRow("characters Shift-JIS cannot hold")
+        << "lost_chars.csv" << QStringList{"森?外", "Caf? Bleu"} << QStringList()
+        << QStringList{"2行目 個人: 名前: 警告: Shift_JISで表せない文字(U+9DD7)を「?」にして登録しました。",
+                       "3行目 個人: 名前: 警告: Shift_JISで表せない文字(U+00E9)を「?」にして登録しました。",
+                       "3行目 個人: メモ: 警告: Shift_JISで表せない文字(U+20BB7)を「?」にして登録しました。"}
+        << 0 << 3 << 0;
+
+    // Text that is not valid in the file's encoding, and files that mix two encodings.
+    add("UTF-8 with an invalid sequence", "utf8_invalid.csv", {"青木 一郎", "上田商事"}, {},
+        {"3行目 個人: 名前: UTF-8として正しくない文字があります。"}, 1);
+    add("Shift-JIS with an invalid sequence", "cp932_invalid.csv", {"青木 一郎", "上田商事"}, {},
+        {"3行目 個人: ふりがな: Shift_JISとして正しくない文字があります。"}, 1);
+    add("Shift-JIS header, UTF-8 rows", "mixed_sjis_utf8.csv", {"青木 一郎"}, {},
+        {"3行目: ﾌｧｲﾙの中で文字ｺｰﾄﾞが混ざっています。ﾌｧｲﾙはShift_JISですが、UTF-8で書かれた行があります。その行は登録しません。",
+         "3行目 個人: この行はUTF-8で書かれています。ﾌｧｲﾙの文字ｺｰﾄﾞ(Shift_JIS)と違うため登録しません。",
+         "4行目 個人: この行はUTF-8で書かれています。ﾌｧｲﾙの文字ｺｰﾄﾞ(Shift_JIS)と違うため登録しません。"},
+        1);
+    add("UTF-8 header, Shift-JIS rows", "mixed_utf8_sjis.csv", {"青木 一郎"}, {},
+        {"3行目: ﾌｧｲﾙの中で文字ｺｰﾄﾞが混ざっています。ﾌｧｲﾙはUTF-8ですが、Shift_JISで書かれた行があります。その行は登録しません。",
+         "3行目 個人: この行はShift_JISで書かれています。ﾌｧｲﾙの文字ｺｰﾄﾞ(UTF-8)と違うため登録しません。"},
+        1);
+    add("UTF-16 with a lone surrogate", "utf16le_invalid.csv", {"青木 一郎"}, {},
+        {"3行目 個人: 名前: UTF-16LEとして正しくない文字があります。"}, 1);
+    // A field longer than any destination has, and a row of more fields than any has.
+    add("an overlong field", "overlong_field.csv", {"正常"}, {},
+        {"2行目 個人: メモ: 長すぎます(4096ﾊﾞｲﾄを超えています)。"}, 1);
+    add("too many fields", "too_many_fields.csv", {"正常"}, {},
+        {"2行目 個人: 項目が多すぎます(1100項目を超えています)。"}, 1);
 }
 
 void TestCsvRead::files()
@@ -270,13 +329,16 @@ void TestCsvRead::files()
     QFETCH(QStringList, kojin);
     QFETCH(QStringList, groups);
     QFETCH(QStringList, logLines);
+    QFETCH(int, logged);
+    QFETCH(int, warnings);
     QFETCH(int, endStatus);
 
     const ImportRun run = runImport(fixture(file));
     QCOMPARE(run.kojin, kojin);
     QCOMPARE(run.groups, groups);
     QCOMPARE(run.endStatus, endStatus);
-    QCOMPARE(run.logged, int(logLines.size()));
+    QCOMPARE(run.logged, logged);
+    QCOMPARE(run.warnings, warnings);
     for (const QString& line : logLines)
         QVERIFY2(run.log.contains(line), qPrintable(line + QStringLiteral("\n--- log:\n") + run.log.join('\n')));
     // A run with nothing to report leaves no file.
@@ -287,7 +349,8 @@ void TestCsvRead::files()
 void TestCsvRead::encodingsGiveTheSameRecords_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* f : {"cp932_crlf.csv", "utf8_bom.csv", "utf8_lf.csv", "cp932_cr.csv", "calc_utf8.csv", "calc_cp932.csv"})
+    for (const char* f : {"cp932_crlf.csv", "utf8_bom.csv", "utf8_lf.csv", "cp932_cr.csv", "calc_utf8.csv",
+                          "calc_cp932.csv", "utf16le_tab.csv", "utf16be.csv", "cp932_tab.csv"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
@@ -357,7 +420,8 @@ void TestCsvRead::logLayout()
     QVERIFY(log[2].startsWith(QStringLiteral("日時: ")));
     QCOMPARE(log[3], QStringLiteral("読み込み形式: 標準"));
     QCOMPARE(log[4], QStringLiteral("文字ｺｰﾄﾞ: Shift_JIS"));
-    QCOMPARE(log[5], QString());
+    QCOMPARE(log[5], QStringLiteral("区切り文字: ｶﾝﾏ"));
+    QCOMPARE(log[6], QString());
     // Each entry: its faults, then the record as it stands in the file, indented by a tab,
     // a record of three lines on three lines.
     const qsizetype at = log.indexOf(QStringLiteral("4行目 個人: 所属: 3行以上あります。2行以内で指定してください。"));
@@ -508,16 +572,19 @@ void TestCsvRead::skipAtTheLimitLogsWhatIsPassedOver()
     QCOMPARE(VN_CSVSkip_Kojin(status, 1, 1, kCsvSkipLimit, pos), kCsvGroupsFollow);
     GroupRecord g{};
     std::vector<int16_t> members(kCsvMemberBuffer, 0);
-    QCOMPARE(VN_CSVRead_Group(1, g, status, members.data(), no, 0, 0, 0, nullptr, 0, pos, 1), kCsvNotRegistered);
-    QCOMPARE(VN_CSVSkip_Kojin(status, 2, 1, kCsvSkipLimit, pos), int16_t(0));
+    // The group keeps the member that was registered.
+    QCOMPARE(VN_CSVRead_Group(1, g, status, members.data(), no, 0, 0, 0, nullptr, 0, pos, 1), int16_t(0));
+    QCOMPARE(int(g.memberCount), 1);
+    QCOMPARE(VN_CSVRead_Group(1, g, status, members.data(), no, 0, 0, 0, nullptr, 0, pos, 1), kCsvNoRecord);
     QCOMPARE(status, kCsvStatusNone);
     int16_t logged = 0;
     QCOMPARE(VN_CSVRead_Close(1, logged), kVnOk);
-    QCOMPARE(logged, int16_t(3));
+    QCOMPARE(logged, int16_t(2));
     const QStringList log = logLines();
     QVERIFY(log.contains(QStringLiteral("3行目 個人: 最大件数の1024件に達したため、登録しませんでした。")));
     QVERIFY(log.contains(QStringLiteral("4行目: 1件の個人データを読み込みませんでした(4行目から4行目まで)。最大件数の1024件に達しました。")));
-    QVERIFY(log.contains(QStringLiteral("7行目 グループ: メンバー: ID 2 の個人データは登録されていません。")));
+    QVERIFY(log.contains(QStringLiteral("7行目 グループ: メンバー: 警告: ID 2 の個人データは登録されなかったため、メンバーから外しました。")));
+    QVERIFY(log.contains(QStringLiteral("7行目 グループ: メンバー: 警告: ID 3 の個人データは登録されなかったため、メンバーから外しました。")));
 }
 
 void TestCsvRead::membersResolveToTheNumbersTheRowsGot()
@@ -534,6 +601,204 @@ void TestCsvRead::membersResolveToTheNumbersTheRowsGot()
     IndexList entry{};
     QCOMPARE(VN_readGroupMemberOnTaiwa(entry, 3), kVnOk);
     QCOMPARE(FIELD_TEXT(entry, name), QStringLiteral("青木 一郎"));
+}
+
+// A password and a date as spreadsheets leave them → what is registered and the warning.
+void TestCsvRead::spreadsheetDamageIsMended_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("storedPassword");
+    QTest::addColumn<QString>("storedDate");
+    QTest::addColumn<QStringList>("warnings");
+    QTest::newRow("as written") << "0420" << "2024/04/01" << "0420" << "2024/04/01" << QStringList();
+    QTest::newRow("password of three digits")
+        << "420" << "2024/04/01" << "0420" << "2024/04/01"
+        << QStringList{"2行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0420」としました。"};
+    QTest::newRow("password of one digit")
+        << "7" << "" << "0007" << "2025/06/30"
+        << QStringList{"2行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0007」としました。"};
+    QTest::newRow("date without its year")
+        << "1234" << "4月1日" << "1234" << "2025/04/01"
+        << QStringList{"2行目 個人: 登録日: 警告: 「4月1日」には年がないため、2025/04/01 としました。"};
+    QTest::newRow("month and day") << "1234" << "12/31" << "1234" << "2025/12/31"
+                                   << QStringList{"2行目 個人: 登録日: 警告: 「12/31」には年がないため、2025/12/31 としました。"};
+    QTest::newRow("a day that does not exist")
+        << "1234" << "2024/02/30" << "1234" << "2025/06/30"
+        << QStringList{"2行目 個人: 登録日: 警告: 「2024/02/30」という日付はありません。読み込んだ日(2025/06/30)にしました。"};
+    QTest::newRow("leap day") << "1234" << "2024/2/29" << "1234" << "2024/02/29" << QStringList();
+    QTest::newRow("not a date") << "1234" << "来月" << "1234" << "2025/06/30"
+                                << QStringList{"2行目 個人: 登録日: 警告: 「来月」は日付として読めません。読み込んだ日(2025/06/30)にしました。"};
+    QTest::newRow("both") << "42" << "4月1日" << "0042" << "2025/04/01"
+                          << QStringList{"2行目 個人: 親展暗証番号: 警告: 先頭の0が消えていたため「0042」としました。",
+                                         "2行目 個人: 登録日: 警告: 「4月1日」には年がないため、2025/04/01 としました。"};
+    QTest::newRow("five digits stay a fault") << "12345" << "" << "" << "" << QStringList();
+}
+
+void TestCsvRead::spreadsheetDamageIsMended()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, date);
+    QFETCH(QString, storedPassword);
+    QFETCH(QString, storedDate);
+    QFETCH(QStringList, warnings);
+    const QString path = dir_.filePath(QStringLiteral("damage.csv"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toSjis(QStringLiteral("名前,ふりがな,ﾌｧｸｽ番号,親展ボックス番号,親展暗証番号,登録日\r\n箱,はこ,01,7,%1,%2\r\n")
+                       .arg(password, date)));
+    f.close();
+    const ImportRun run = runImport(path);
+    if (storedPassword.isEmpty()) {
+        QCOMPARE(run.kojin, QStringList());
+        QCOMPARE(run.logged, 1);
+        return;
+    }
+    QCOMPARE(run.kojin, QStringList{"箱"});
+    const KojinRecord r = stored(1);
+    QCOMPARE(FIELD_TEXT(r, boxPass), storedPassword);
+    QCOMPARE(dateText(r.regYear, r.regMonthDay), storedDate);
+    QCOMPARE(run.logged, 0);
+    QCOMPARE(run.warnings, int(warnings.size()));
+    for (const QString& line : warnings)
+        QVERIFY2(run.log.contains(line), qPrintable(line + QStringLiteral("\n--- log:\n") + run.log.join('\n')));
+}
+
+// A full table exported, opened in a spreadsheet and saved as CSV again: with an English locale
+// the passwords lose their leading zeros, with a Japanese one the dates lose their years too.
+// Every destination and group comes back, with a warning for each value mended.
+void TestCsvRead::exportDamagedBySpreadsheetsComesBackWhole_data()
+{
+    QTest::addColumn<bool>("japanese");
+    QTest::newRow("en") << false;
+    QTest::newRow("ja") << true;
+}
+
+void TestCsvRead::exportDamagedBySpreadsheetsComesBackWhole()
+{
+    QFETCH(bool, japanese);
+    // Eight individuals, half of them with a box password that begins with 0, in two groups.
+    for (int i = 1; i <= 8; ++i) {
+        KojinRecord r{};
+        clearKojinRec(r);
+        r.regYear = 2024;
+        r.regMonthDay = int16_t(4 * 256 + i);
+        setFieldText(QStringLiteral("取引先%1").arg(i), r.name, 40);
+        setFieldText(QStringLiteral("とりひきさき%1").arg(i), r.yomi, 80);
+        setFieldText(QStringLiteral("03-0000-000%1").arg(i), r.faxNo, 100);
+        if (i % 2 == 0) {
+            r.sendOption = 1;
+            setFieldText(QString::number(i), r.boxNo, 16);
+            setFieldText(QStringLiteral("0%1%1%1").arg(i), r.boxPass, 16);
+        }
+        QCOMPARE(VN_writeKojin(r, 0, -1), kVnOk);
+    }
+    GroupRecord g{};
+    clearGroupRec(g);
+    g.regYear = 2024;
+    g.regMonthDay = 5 * 256 + 1;
+    setFieldText(QStringLiteral("偶数"), g.name, 40);
+    setFieldText(QStringLiteral("ぐうすう"), g.yomi, 80);
+    const int16_t even[] = {2, 4, 6, 8};
+    QCOMPARE(VN_writeGroup(g, 0, 4, even), kVnOk);
+    setFieldText(QStringLiteral("全員"), g.name, 40);
+    setFieldText(QStringLiteral("ぜんいん"), g.yomi, 80);
+    const int16_t everyone[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    QCOMPARE(VN_writeGroup(g, 0, 8, everyone), kVnOk);
+    const QString exported = dir_.filePath(QStringLiteral("export.csv"));
+    QCOMPARE(VN_CSVWrite(exported), kVnOk);
+    (void)VN_closeDataBase(1);
+    init();
+
+    // What the spreadsheet saves: numbers without their leading zeros, and (ja) dates as the
+    // locale shows them.
+    QString text = fromSjis(fileBytes(exported));
+    static const QRegularExpression password(QStringLiteral("(,\\d+,)0(\\d{3},)"));
+    text.replace(password, QStringLiteral("\\1\\2"));
+    if (japanese) {
+        static const QRegularExpression date(QStringLiteral("\\d{4}/0?(\\d{1,2})/0?(\\d{1,2})"));
+        text.replace(date, QStringLiteral("\\1月\\2日"));
+    }
+    QVERIFY(text.contains(QStringLiteral(",2,222,")));
+    QCOMPARE(text.contains(QStringLiteral("4月1日")), japanese);
+    const QString damaged = dir_.filePath(QStringLiteral("damaged.csv"));
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toSjis(text));
+    f.close();
+
+    const ImportRun run = runImport(damaged);
+    QCOMPARE(run.kojin.size(), 8);
+    QCOMPARE(run.groups, (QStringList{"偶数:2,4,6,8", "全員:1,2,3,4,5,6,7,8"}));
+    QCOMPARE(run.logged, 0);
+    QCOMPARE(run.endStatus, 0);
+    // Four passwords; (ja) eight dates of individuals and two of groups.
+    QCOMPARE(run.warnings, japanese ? 14 : 4);
+    QCOMPARE(FIELD_TEXT(stored(4), boxPass), QStringLiteral("0444"));
+    const KojinRecord first = stored(1);
+    QCOMPARE(dateText(first.regYear, first.regMonthDay), japanese ? QStringLiteral("2025/04/01") : QStringLiteral("2024/04/01"));
+}
+
+void TestCsvRead::joinedFilesKeepTheirOwnIds()
+{
+    // The second file's header rows are passed over; its IDs 1 and 2 name its own rows, so
+    // they are neither duplicates nor members of the first file's group.
+    const ImportRun run = runImport(fixture(QStringLiteral("joined.csv")));
+    QCOMPARE(run.kojin, (QStringList{"東 一", "東 二", "西 一", "西 二"}));
+    QCOMPARE(run.groups, (QStringList{"東組:1,2", "西組:4,3"}));
+    QCOMPARE(run.endStatus, 0);
+    QCOMPARE(run.records, 6);
+    QCOMPARE(run.logged, 0);
+}
+
+void TestCsvRead::logHoldsTheFirstThousandRecordsThenACount()
+{
+    // 1,005 records without a name: the log holds the first 1,000 and the count of the rest,
+    // and the run counts all of them.
+    QByteArray bytes = toSjis(QStringLiteral("ID,名前,ふりがな,ﾌｧｸｽ番号\r\n"));
+    for (int i = 1; i <= 1005; ++i)
+        bytes += toSjis(QStringLiteral("%1,,よみ,01\r\n").arg(i));
+    const QString path = dir_.filePath(QStringLiteral("many_faults.csv"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const ImportRun run = runImport(path);
+    QCOMPARE(run.logged, 1005);
+    QCOMPARE(run.records, 1005);
+    QCOMPARE(run.log.count(QStringLiteral("\t1000,,よみ,01")), 1);
+    QCOMPARE(run.log.count(QStringLiteral("\t1001,,よみ,01")), 0);
+    QCOMPARE(run.log.last(), QStringLiteral("ﾛｸﾞに書くのは最初の1000件までです。ほかに登録しなかったﾃﾞｰﾀが5件、警告が0件あります。"));
+}
+
+void TestCsvRead::logThatCannotBeWrittenIsReported()
+{
+    // A file where the log folder should be: the log cannot be written, and nothing names it.
+    const QString data = dir_.filePath(QStringLiteral("nolog"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/karumio")));
+    QFile blocker(data + QStringLiteral("/karumio/log"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    (void)VN_initKojinFlag();
+    QCOMPARE(VN_CSVRead_Open(fixture(QStringLiteral("fault_required.csv")), 1, 1, 2025, 1, 1, 0), kVnOk);
+    int16_t status = 0, no = 1, req = 0;
+    int32_t pos = 0;
+    KojinRecord rec{};
+    while (status != kCsvStatusNone && status != kCsvStatusLast)
+        (void)VN_CSVRead_Kojin(1, rec, status, no, req, 0, 0, 0, nullptr, 1, pos, 0, 1);
+    int16_t logged = 0;
+    const int16_t closed = VN_CSVRead_Close(1, logged);
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(closed, kVnWriteFailed);
+    QCOMPARE(logged, int16_t(3));
+    CsvReadReport report;
+    QCOMPARE(VN_CSVRead_LastReport(report), kVnOk);
+    QVERIFY(report.logPath.isEmpty());
+    QVERIFY(!report.logError.isEmpty());
+    QString path;
+    QCOMPARE(VN_getLogFileName(path), kVnNotFound);
 }
 
 void TestCsvRead::openFailures()

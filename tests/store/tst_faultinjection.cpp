@@ -24,7 +24,7 @@
 namespace {
 
 // An individual with every text field filled, so that a hundred of them make a table of
-// about 60 KB: far more than the 16 KB that QSaveFile keeps in its buffer.
+// about 60 KB: far more than the 16 KB that a file keeps in its write buffer.
 KojinRecord fullKojin(int i)
 {
     KojinRecord rec = makeKojin(QStringLiteral("宛先%1 株式会社カルミオ商事").arg(i),
@@ -59,7 +59,7 @@ DestTable smallTable(const QString& name)
 }
 
 // Byte positions where a save of `size` bytes is made to fail: the start, the header, across
-// the middle, every kilobyte of the last 16 KB (the part QSaveFile buffers), the last byte.
+// the middle, every kilobyte of the last 16 KB (the part the file buffers), the last byte.
 QList<qint64> failurePoints(qint64 size)
 {
     std::set<qint64> points{0, 1, 7, 31, 32, size / 4, size / 2, 3 * size / 4, size - 2, size - 1};
@@ -143,7 +143,7 @@ void TestFaultInjection::initTestCase()
 
     big_ = bigTable();
     bigSize_ = serializeTable(big_).size();
-    QVERIFY2(bigSize_ > 3 * 16384, "the table must reach well past QSaveFile's buffer");
+    QVERIFY2(bigSize_ > 3 * 16384, "the table must reach well past the file's write buffer");
     smallSize_ = serializeTable(smallTable(QStringLiteral("新しい宛先"))).size();
     QVERIFY(smallSize_ < 16384);
     DestTable lessOne = big_;
@@ -221,7 +221,7 @@ void TestFaultInjection::tableOnFullFileSystem()
     QCOMPARE(filesIn(dir_), QStringList{QFileInfo(target_).fileName()});
 }
 
-// A table smaller than QSaveFile's buffer reaches the file only when it is committed.
+// A table smaller than the write buffer reaches the file only when it is committed.
 void TestFaultInjection::smallTableOnFullFileSystem_data()
 {
     QTest::addColumn<qint64>("k");
@@ -363,7 +363,7 @@ void TestFaultInjection::settingsOnFullFileSystem()
     QVERIFY(fileBytes(iniPath()) == iniNew_);
 }
 
-// The helper that exports and logs use, on data smaller and larger than QSaveFile's buffer.
+// The helper that exports and logs use, on data smaller and larger than the write buffer.
 void TestFaultInjection::atomicWriteOnFullFileSystem_data()
 {
     QTest::addColumn<qint64>("size");

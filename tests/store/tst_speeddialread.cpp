@@ -39,6 +39,7 @@ struct Run {
     QStringList groups;       // "name:member names" of the groups registered
     int kojinLogged = 0;
     int groupLogged = -1;     // -1: the group file was not read
+    int groupWarnings = 0;    // warning lines of the group file (members left out)
     bool kojinFailed = false; // the individual file ended in 101
 };
 
@@ -86,6 +87,9 @@ Run readPair(const QString& kojinFile, const QString& groupFile)
         int16_t logged = 0;
         (void)VN_CSVRead_Close(kCsvEndNormal, logged);
         run.groupLogged = logged;
+        CsvReadReport report;
+        (void)VN_CSVRead_LastReport(report);
+        run.groupWarnings = report.warnings;
     }
     for (int idx : allEntries()) {
         if (isGroupIdx(idx)) {
@@ -145,40 +149,41 @@ private slots:
         QTest::addColumn<QStringList>("logLines");   // lines the log holds, in this order
         QTest::addColumn<int>("kojinLogged");
         QTest::addColumn<int>("groupLogged");
+        QTest::addColumn<int>("groupWarnings");
 
         const QStringList four{"1:青木商事", "2:加藤工業", "5:山本物産", "10:本社総務"};
         const QString badFax = QStringLiteral("ﾌｧｸｽ番号: 使用できない文字があります。' [ 'と' ] '以外の半角英数字と記号のみ使用できます。");
         QTest::newRow("clean") << "kojin_clean.csv" << "group_clean.csv" << four
                                << QStringList{"取引先:青木商事,加藤工業,山本物産", "全員:青木商事,加藤工業,山本物産,本社総務"}
-                               << QStringList() << 0 << 0;
+                               << QStringList() << 0 << 0 << 0;
         QTest::newRow("a bad record")
             << "kojin_bad_record.csv" << "group_clean.csv" << QStringList{"1:青木商事", "5:山本物産", "10:本社総務"}
             << QStringList{"取引先:青木商事,山本物産", "全員:青木商事,山本物産,本社総務"}
             << QStringList{"3行目 個人: " + badFax,
                            "\t002,加藤工業,かとうこうぎょう,03-5555-[0001],外線,Ｇ４自動,7,0420,,,",
-                           "2行目 グループ: 短縮番号 2 の宛先が登録されていないため、メンバーから外しました。",
+                           "2行目 グループ: メンバー短縮番号: 警告: 短縮番号 2 の宛先が登録されていないため、メンバーから外しました。",
                            "\t1,取引先,とりひきさき,001,002,005",
-                           "3行目 グループ: 短縮番号 2 の宛先が登録されていないため、メンバーから外しました。"}
-            << 1 << 2;
+                           "3行目 グループ: メンバー短縮番号: 警告: 短縮番号 2 の宛先が登録されていないため、メンバーから外しました。"}
+            << 1 << 0 << 2;
         QTest::newRow("a member naming no entry")
             << "kojin_clean.csv" << "group_unknown_member.csv" << four << QStringList{"取引先:青木商事"}
-            << QStringList{"2行目 グループ: 短縮番号 7 の宛先が登録されていないため、メンバーから外しました。",
+            << QStringList{"2行目 グループ: メンバー短縮番号: 警告: 短縮番号 7 の宛先が登録されていないため、メンバーから外しました。",
                            "3行目 グループ: メンバー短縮番号: 登録されている宛先がないため、グループを登録しませんでした。",
                            "3行目 グループ: 短縮番号 8 の宛先が登録されていないため、メンバーから外しました。",
                            "3行目 グループ: 短縮番号 9 の宛先が登録されていないため、メンバーから外しました。"}
-            << 0 << 2;
+            << 0 << 1 << 1;
         QTest::newRow("the two files swapped")
             << "group_clean.csv" << "kojin_clean.csv" << QStringList() << QStringList()
-            << QStringList{"1行目: ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙが指定されました。個人短縮番号ﾌｧｲﾙとしては読み込めません。"} << 1 << -1;
+            << QStringList{"1行目: ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙが指定されました。個人短縮番号ﾌｧｲﾙとしては読み込めません。"} << 1 << -1 << 0;
         QTest::newRow("the individual file as the group file")
             << "kojin_clean.csv" << "kojin_clean.csv" << four << QStringList()
-            << QStringList{"1行目: 個人短縮番号ﾌｧｲﾙが指定されました。ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙとしては読み込めません。"} << 0 << 1;
+            << QStringList{"1行目: 個人短縮番号ﾌｧｲﾙが指定されました。ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙとしては読み込めません。"} << 0 << 1 << 0;
         QTest::newRow("a CSV destination file")
             << KARUMIO_FIXTURES "/csv/cp932_crlf.csv" << "group_clean.csv" << QStringList() << QStringList()
-            << QStringList{"1行目: CSVﾌｧｸｽ宛先表ﾌｧｲﾙが指定されました。短縮番号ﾌｧｲﾙとしては読み込めません。"} << 1 << -1;
+            << QStringList{"1行目: CSVﾌｧｸｽ宛先表ﾌｧｲﾙが指定されました。短縮番号ﾌｧｲﾙとしては読み込めません。"} << 1 << -1 << 0;
         QTest::newRow("UTF-8, LF, columns reordered, header repeated")
             << "kojin_utf8.csv" << "" << QStringList{"1:青木商事", "2:加藤工業"} << QStringList() << QStringList() << 0
-            << -1;
+            << -1 << 0;
     }
     void pairs()
     {
@@ -189,12 +194,14 @@ private slots:
         QFETCH(QStringList, logLines);
         QFETCH(int, kojinLogged);
         QFETCH(int, groupLogged);
+        QFETCH(int, groupWarnings);
         const auto path = [](const QString& f) { return f.isEmpty() || f.startsWith(u'/') ? f : fixture(f); };
         const Run run = readPair(path(kojinFile), path(groupFile));
         QCOMPARE(run.kojin, kojin);
         QCOMPARE(run.groups, groups);
         QCOMPARE(run.kojinLogged, kojinLogged);
         QCOMPARE(run.groupLogged, groupLogged);
+        QCOMPARE(run.groupWarnings, groupWarnings);
         // One log for the import, whichever file logged.
         QCOMPARE(logFiles().size(), logLines.isEmpty() ? 0 : 1);
         if (logLines.isEmpty())
@@ -230,7 +237,8 @@ private slots:
         QCOMPARE(groupMembers(findByName(QStringLiteral("取引先"))), (QList<int>{3, 2, 4}));
         QCOMPARE(VN_delKojin(2), kVnOk);
         run = readPair(fixture(QStringLiteral("kojin_bad_record.csv")), fixture(QStringLiteral("group_clean.csv")));
-        QCOMPARE(run.groupLogged, 2);
+        QCOMPARE(run.groupLogged, 0);
+        QCOMPARE(run.groupWarnings, 2);
     }
 
     void swappedFileReadsNothing()
