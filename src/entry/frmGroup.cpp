@@ -204,6 +204,13 @@ void frmGroup::createControls()
         updateColBytes();
         dispGroup(grpIdxNo);
     });
+    // Name, fax number and department cut to their columns show their whole text as a tooltip.
+    grdGrp->setFullTextSource([this](int r, int c) {
+        if (r < 1 || r > listedRows.size())
+            return QString();
+        const MemberRow& m = listedRows[r - 1];
+        return c == 0 ? m.name : c == 1 ? m.fax : c == 2 ? m.busho : QString();
+    });
 
     const int buttonTop = twipsToPixels(2640) + grdGrp->height() + twipsToPixels(240);
     auto makeButton = [this](const QString& name) {
@@ -319,7 +326,8 @@ void frmGroup::loadMembers()
     // that the working record held before.
     if (grpIdxNo != 0) {
         QVector<int16_t> cutMembers;
-        if (grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers))
+        pastedFromCut = grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers);
+        if (pastedFromCut)
             members.loadSelection(cutMembers);
         else if (!members.loadStored(grpIdxNo, groupRec))
             clearGroupRec(groupRec);
@@ -533,8 +541,19 @@ void frmGroup::cmdGrpOK_Click()
         groupRec.regMonthDay = todayMonthDay;
     }
 
-    const int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    // A paste after a cut is a move: the group comes back under its number and into the groups
+    // it was cut from (those that still exist and have room), then takes what the window holds.
+    const bool movedBack = pastedFromCut && VN_undoGroupData(grpIdxNo) == 0;
+    if (movedBack)
+        index = grpIdxNo;
     const int16_t result = VN_writeGroup(groupRec, index, memberRows, members.shown().constData());
+    if (result != 0 && movedBack)
+        (void)VN_delGroupData(grpIdxNo);   // back to the table the paste began from
+    if (result == 0 && movedBack) {
+        pastedFromCut = false;
+        forgetCutEntry();
+    }
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {

@@ -78,8 +78,8 @@ frmKojin::frmKojin(EditHost* host, QWidget* parent)
         // A pasted entry that was cut is no longer in the table: it comes from the cut's copy.
         // An entry that cannot be read shows nothing of the destination that the working
         // record held before.
-        if (kjnIdxNo > 0 && !(kjnLoadMode == 1 && cutKojin(kjnIdxNo, kojinRec))
-            && VN_readKojin(kojinRec, kjnIdxNo) != 0) {
+        pastedFromCut = kjnIdxNo > 0 && kjnLoadMode == 1 && cutKojin(kjnIdxNo, kojinRec);
+        if (kjnIdxNo > 0 && !pastedFromCut && VN_readKojin(kojinRec, kjnIdxNo) != 0) {
             showErrMsg(4, QStringLiteral("個人データ読み出しエラー"));
             clearKojinRec(kojinRec);
         }
@@ -517,7 +517,21 @@ void frmKojin::okNormal()
         kojinRec.regMonthDay = todayMonthDay;
     }
 
+    // A paste after a cut is a move: the entry comes back under its number and into the groups
+    // it was cut from (those that still exist and have room), as an undo of the cut would
+    // bring it, and then takes what the window holds.
+    bool movedBack = false;
+    if (pastedFromCut && VN_undoKojin(kjnIdxNo) == 0) {
+        movedBack = true;
+        writeIdx = kjnIdxNo;
+    }
     const int16_t result = VN_writeKojin(kojinRec, writeIdx, -1);
+    if (result != 0 && movedBack)
+        (void)VN_delKojin(kjnIdxNo);   // back to the table the paste began from
+    if (result == 0 && movedBack) {
+        pastedFromCut = false;
+        forgetCutEntry();
+    }
     if (result != 0) {
         // The entry was not stored: say so and keep the window, so that nothing typed is lost.
         msgBox(result == 5 ? kMsgFull : kMsgWriteError, vbCritical, windowTitle());

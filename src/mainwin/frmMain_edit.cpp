@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -261,6 +262,15 @@ void frmMain::mnuR_Click(int index)
 void frmMain::ssCmd_Click(int index)
 {
     SSPanel2->hide();
+    // Without a table the menus of its commands are off; their buttons refuse the same way
+    // instead of opening a window that cannot store anything.
+    const QAction* menuOf[11] = {nullptr, nullptr, nullptr, mnuF_[9], nullptr, nullptr,
+                                 mnuReg_->menuAction(), mnuReg_->menuAction(), nullptr,
+                                 mnuEXE_->menuAction(), nullptr};
+    if (index >= 0 && index <= 10 && menuOf[index] && !menuOf[index]->isEnabled()) {
+        beep();
+        return;
+    }
     switch (index) {
     case 1:
         if (!chkOtherWindows())

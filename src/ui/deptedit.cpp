@@ -3,6 +3,7 @@
 #include "app/textrules.h"
 #include "store/recordrules.h"
 #include "ui/desktop.h"
+#include "ui/devicepixels.h"
 #include "ui/fieldrules.h"
 
 #include <QInputMethodEvent>
@@ -141,8 +142,8 @@ void DeptEdit::setVisibleChars(int chars)
     const QFontMetrics fm(font());
     const int charWidth = fm.horizontalAdvance(QLatin1Char('0'));
     const int margins = 2 * (frameWidth() + int(document()->documentMargin()));
-    setFixedWidth(charWidth * chars + margins + charWidth / 2);
-    setFixedHeight(fm.lineSpacing() * 2 + margins + 2);
+    setFixedWidth(wholeDevicePixels(charWidth * chars + margins + charWidth / 2));
+    setFixedHeight(wholeDevicePixels(fm.lineSpacing() * 2 + margins + 2));
 }
 
 QString DeptEdit::storedText() const
