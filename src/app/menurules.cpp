@@ -56,7 +56,7 @@ EditEntries clipMenuRule(const EditMenuInput& in)
         e.undo = false;
         e.paste = false;
         break;
-    case 15: case 45:
+    case 15: case 45: case kStateCutPastedBack:
         e.paste = false;
         break;
     case 14:
