@@ -322,6 +322,8 @@ private slots:
         // can be pasted again or the cut undone.
         QVERIFY(m->mnuE(0)->isEnabled());
         QVERIFY(!m->mnuE(3)->isEnabled());
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
         key(Qt::Key_Z);
         QCOMPARE(int(mainState), 11);
         QCOMPARE(shownNames().size(), 4);
