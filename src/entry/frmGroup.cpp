@@ -6,6 +6,7 @@
 #include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
+#include "app/menurules.h"
 #include "app/sortedlist.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
@@ -550,10 +551,8 @@ void frmGroup::cmdGrpOK_Click()
     const int16_t result = VN_writeGroup(groupRec, index, memberRows, members.shown().constData());
     if (result != 0 && movedBack)
         (void)VN_delGroupData(grpIdxNo);   // back to the table the paste began from
-    if (result == 0 && movedBack) {
+    if (result == 0)
         pastedFromCut = false;
-        forgetCutEntry();
-    }
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {
@@ -568,9 +567,10 @@ void frmGroup::cmdGrpOK_Click()
         host->editStateChanged(mainState);
     }
     prevMainState = 9;
-    mainState = 9;
-    // State 9 leaves Undo and Paste of the list off.
-    host->editStateChanged(9);
+    // State 9 leaves Undo and Paste of the list off; after a move, Undo takes the group out again.
+    const bool moved = result == 0 && movedBack;
+    mainState = moved ? kStateCutPastedBack : 9;
+    host->editStateChanged(mainState);
 
     closeWindow();
 }

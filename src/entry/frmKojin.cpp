@@ -2,6 +2,7 @@
 
 #include "app/cutentry.h"
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
 #include "entry/frmDoho.h"
@@ -528,10 +529,8 @@ void frmKojin::okNormal()
     const int16_t result = VN_writeKojin(kojinRec, writeIdx, -1);
     if (result != 0 && movedBack)
         (void)VN_delKojin(kjnIdxNo);   // back to the table the paste began from
-    if (result == 0 && movedBack) {
+    if (result == 0)
         pastedFromCut = false;
-        forgetCutEntry();
-    }
     if (result != 0) {
         // The entry was not stored: say so and keep the window, so that nothing typed is lost.
         msgBox(result == 5 ? kMsgFull : kMsgWriteError, vbCritical, windowTitle());
@@ -545,8 +544,8 @@ void frmKojin::okNormal()
     close();
     lastEntrySaved = -1;
     prevMainState = 9;
-    mainState = 9;
-    // State 9 leaves Undo and Paste of the list off.
+    // State 9 leaves Undo and Paste of the list off; after a move, Undo takes the entry out again.
+    mainState = movedBack ? kStateCutPastedBack : 9;
     told->editStateChanged(mainState);
 }
 

@@ -5,6 +5,7 @@
 #include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
+#include "app/menurules.h"
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
 #include "entry/membertarget.h"
@@ -589,6 +590,48 @@ void frmMain::pasteMainGrid()
     stopMessage(QStringLiteral("複数個の貼り付けはできません。"));
 }
 
+// Undo of the paste that moved the last cut entry back: the entry leaves the table again, as the
+// cut left it, and the list is back in the state after the cut (Paste and Undo of the cut on).
+void frmMain::undoPasteOfCut()
+{
+    const int16_t idx = cutEntryIdx();
+    if (idx <= 0)
+        return;
+    const bool group = isGroupIdx(idx);
+    if (openWindowFlags[4] > 0) {
+        stopMessage(QStringLiteral("個人登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        return;
+    }
+    if (openWindowFlags[3] > 0) {
+        stopMessage(QStringLiteral("グループ登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        return;
+    }
+    if (!cutAgain()) {
+        msgBox(QStringLiteral("元に戻せませんでした。"), vbCritical, getWindowTitle(1));
+        return;
+    }
+    (void)VN_readDataCount(kojinCount, groupCount);
+    flagFileUpdate(1);
+    // The marks and the clipboard as the cut left them.
+    clearMarks(2);
+    markList[markIndexOf(idx)] = group ? 60 : 50;
+    markKind = group ? 1 : 0;
+    ClipInfo& c = clipInfo;
+    c.clipMode = 1;
+    c.clipSource = 1;
+    c.clipCount = 1;
+    c.clipDelCount = 1;
+    c.clipIdxList = {idx};
+    c.clipIdxCopy = {idx};
+    selIdxList = {idx, 0};
+    showTab(editTagNo);
+    SSTab1->setFocus();
+    refreshSearchWindow();
+    prevMainState = mainState;
+    mainState = 11;
+    ClipMenu(mainState);
+}
+
 void frmMain::mainUndo(int16_t)
 {
     const int k = std::max(0, int(selIdxList.size()) - 1);
@@ -629,6 +672,9 @@ void frmMain::mainUndo(int16_t)
         delMainGridIndex();
         ClipMenu(mainState);
         clearMarks(2);
+        return;
+    } else if (mainState == kStateCutPastedBack) {
+        undoPasteOfCut();
         return;
     } else if (mainState == 12 || mainState == 14) {
         if (mainState == 14)

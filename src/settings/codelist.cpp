@@ -1,7 +1,5 @@
 #include "settings/codelist.h"
 
-#include "ui/devicepixels.h"
-
 #include <QFontMetrics>
 #include <QListWidget>
 
@@ -55,6 +53,6 @@ void sizeCodeList(QListWidget* list, int rows, int chars)
 {
     const QFontMetrics fm(list->font());
     const int frame = 2 * list->frameWidth();
-    list->setFixedWidth(wholeDevicePixels(fm.horizontalAdvance(QLatin1Char('0')) * chars + frame + 8));
-    list->setFixedHeight(wholeDevicePixels(fm.height() * rows + frame + 6));
+    list->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * chars + frame + 8);
+    list->setFixedHeight(fm.height() * rows + frame + 6);
 }

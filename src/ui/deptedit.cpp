@@ -134,6 +134,7 @@ DeptEdit::DeptEdit(QWidget* parent)
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(frameKeepingMargins());
     connect(this, &QPlainTextEdit::textChanged, this, &DeptEdit::onTextChanged);
 }
 
@@ -142,8 +143,8 @@ void DeptEdit::setVisibleChars(int chars)
     const QFontMetrics fm(font());
     const int charWidth = fm.horizontalAdvance(QLatin1Char('0'));
     const int margins = 2 * (frameWidth() + int(document()->documentMargin()));
-    setFixedWidth(wholeDevicePixels(charWidth * chars + margins + charWidth / 2));
-    setFixedHeight(wholeDevicePixels(fm.lineSpacing() * 2 + margins + 2));
+    setFixedWidth(charWidth * chars + margins + charWidth / 2);
+    setFixedHeight(fm.lineSpacing() * 2 + margins + 2);
 }
 
 QString DeptEdit::storedText() const

@@ -4,14 +4,16 @@
 
 #include <cmath>
 
-int wholeDevicePixels(int logical)
+QMargins frameKeepingMargins()
 {
     const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    // Every scale the desktop offers is a multiple of 1/8 at most, so a few steps suffice.
-    for (int n = logical; n < logical + 8; ++n) {
-        const double device = n * ratio;
-        if (std::abs(device - std::round(device)) < 1e-6)
-            return n;
-    }
-    return logical;
+    if (std::abs(ratio - std::round(ratio)) < 1e-6)
+        return {};
+    return {0, 0, 1, 1};
+}
+
+FramedListWidget::FramedListWidget(QWidget* parent)
+    : QListWidget(parent)
+{
+    setViewportMargins(frameKeepingMargins());
 }

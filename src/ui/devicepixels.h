@@ -1,8 +1,21 @@
-// Sizes that fill whole device pixels. At a fractional scale (1.5×) a scroll area whose size
-// does not (101 logical pixels are 151.5 device pixels) has its viewport rounded outwards over
-// the right and bottom lines of its frame, so that the box seems open on those sides.
+// Frames that stay whole at a fractional scale. At 1.25× or 1.5× the viewport of a scroll area
+// is rounded outwards to whole device pixels, and wherever its right or bottom edge falls on a
+// whole device pixel it paints over that line of the area's frame, so that the box seems open
+// on those sides (the department box, the lists of the settings dialogs). The boxes keep one
+// logical pixel between the viewport and those two lines at such scales; at a whole scale
+// nothing changes.
 #pragma once
 
-// The smallest size from `logical` up whose device pixels at the application's scale are a
-// whole number; `logical` itself at a whole scale.
-int wholeDevicePixels(int logical);
+#include <QListWidget>
+#include <QMargins>
+
+// The viewport margins that keep the frame whole at the application's scale.
+QMargins frameKeepingMargins();
+
+// A list whose frame stays whole at a fractional scale.
+class FramedListWidget : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FramedListWidget(QWidget* parent = nullptr);
+};

@@ -287,7 +287,7 @@ private slots:
             QCOMPARE(text(1), QStringLiteral("人3"));
             QCOMPARE(text(2), QString());
             QCOMPARE(text(4), QStringLiteral("03"));
-            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3ばん"));
             w->findChild<QPushButton*>(QStringLiteral("cmdKjnOK"))->click();
         } else {
             frmGroup* w = frmGroup::instance();
@@ -297,7 +297,7 @@ private slots:
             QCOMPARE(w->shownMembers(), (QVector<int16_t>{people[0], people[1]}));
             QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkGrpOKO"))->isChecked());
             QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("cboGrpOKO"))->currentIndex(), 2);
-            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎ"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎしつ"));
             w->findChild<QPushButton*>(QStringLiteral("cmdGrpOK"))->click();
         }
         QApplication::processEvents();
@@ -316,6 +316,38 @@ private slots:
             (void)VN_closeGroup();
             QCOMPARE(int(g.memberCount), 2);
             QCOMPARE(int(g.okonomi), 3);
+        }
+
+        // Undo of the move takes the entry out again: the list is as after the cut, where it
+        // can be pasted again or the cut undone.
+        QVERIFY(m->mnuE(0)->isEnabled());
+        QVERIFY(!m->mnuE(3)->isEnabled());
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        key(Qt::Key_Z);
+        QCOMPARE(int(mainState), 11);
+        QCOMPARE(shownNames().size(), 4);
+        QVERIFY(!shownNames().contains(group ? QStringLiteral("会議") : QStringLiteral("人3")));
+        if (group)
+            QCOMPARE(membersOf(idx), QVector<int16_t>{-1});
+        else
+            QVERIFY(!exists(idx));
+        QVERIFY(m->mnuE(0)->isEnabled());
+        QVERIFY(m->mnuE(3)->isEnabled());
+        // Undo of the cut then brings back what was cut, not what the paste window held.
+        key(Qt::Key_Z);
+        QCOMPARE(shownNames(), (QStringList{"人1", "人2", "人3", "人4", "会議"}));
+        if (group) {
+            QCOMPARE(membersOf(idx), (QVector<int16_t>{people[0], people[1]}));
+            GroupRecord g;
+            QCOMPARE(int(VN_openGroup(idx)), 0);
+            QCOMPARE(int(VN_readGroupData(g)), 0);
+            (void)VN_closeGroup();
+            QCOMPARE(fieldToStr(g.yomi), QStringLiteral("あかいぎ"));
+        } else {
+            KojinRecord r;
+            QCOMPARE(int(VN_readKojin(r, idx)), 0);
+            QCOMPARE(fieldToStr(r.yomi), QStringLiteral("あ3"));
         }
     }
 

@@ -5,6 +5,7 @@
 #include "testsupport.h"
 #include "ui/appsetup.h"
 #include "ui/deptedit.h"
+#include "ui/devicepixels.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ private slots:
             dept->setVisibleChars(chars);
             box.reset(dept);
         } else {
-            auto* list = new QListWidget;
+            auto* list = new FramedListWidget;
             list->setFont(gothicFont(9));
             sizeCodeList(list, 6, chars);
             box.reset(list);
