@@ -99,9 +99,14 @@ void frmLogMg::cmdLog_Click()
     accept();
 }
 
+bool importNoticeDue(const ImportNotice& notice)
+{
+    return notice.failed || notice.stopped || notice.counts.warnings > 0 || !notice.logError.isEmpty();
+}
+
 void showImportSummary(const ImportNotice& notice)
 {
-    if (notice.failed || notice.stopped || notice.counts.warnings > 0 || !notice.logError.isEmpty())
+    if (importNoticeDue(notice))
         showFailureNotice(notice);
     else
         msgBox(importDoneText(notice.counts), vbInformation, QStringLiteral("ｶﾙﾐｵ"));

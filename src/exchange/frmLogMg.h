@@ -60,6 +60,9 @@ private:
 
 // Shows the notice modally, centred on the screen; after "ﾛｸﾞ参照" shows the log viewer.
 void showFailureNotice(const ImportNotice& notice = {});
-// The closing message of an interactive import: the notice when something failed, was changed
-// or stopped, or the log could not be written; else the information box with the counts.
+// True when the closing message is the notice: something failed, was changed or stopped, or
+// the log could not be written.
+bool importNoticeDue(const ImportNotice& notice);
+// The closing message of an interactive import: the notice when it is due, else the
+// information box with the counts.
 void showImportSummary(const ImportNotice& notice);

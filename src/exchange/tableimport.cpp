@@ -126,7 +126,7 @@ void readFileUPD()
     mergeTableFile(path);
 }
 
-bool mergeTableFile(const QString& path)
+bool mergeTableFile(const QString& path, bool counted)
 {
     MainHost* host = mainHost();
     QWidget* window = host ? host->hostWindow() : nullptr;
@@ -238,7 +238,8 @@ bool mergeTableFile(const QString& path)
         notice.failed = report.logged > 0;
         notice.counts = counts;
         notice.logError = report.logError;
-        showImportSummary(notice);
+        if (counted || importNoticeDue(notice))
+            showImportSummary(notice);
     }
 
     // 9.
