@@ -80,9 +80,9 @@ void tellReadReport(const CsvReadReport& report)
     if (lines.isEmpty())
         return;
     // A batch run passes no duplicate over: those are not counted.
-    const ImportCounts counts = countsOfRun(report, csvKojinAdded, csvGroupAdded);
-    lines.prepend(importCountLines(counts).at(2));
-    lines.prepend(importCountLines(counts).at(0));
+    const QStringList counts = importCountLines(countsOfRun(report, csvKojinAdded, csvGroupAdded));
+    lines.prepend(counts.at(2));
+    lines.prepend(counts.at(0));
     writeToStderr(lines.join(QLatin1Char('\n')));
 }
 

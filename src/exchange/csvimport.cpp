@@ -250,9 +250,8 @@ void readDestinations(const ImportSource& source)
         choice.skipDuplicates = true;
         VN_CSVRead_Choose(choice);
     }
-    opened = VN_CSVRead_Open(path, fileKind, 1, todayYear,
-                                           int16_t((todayMonthDay >> 8) & 0xFF),
-                                           int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
+    opened = VN_CSVRead_Open(path, fileKind, 1, todayYear, int16_t((todayMonthDay >> 8) & 0xFF),
+                             int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
     if (opened != 0) {
         batchOK = 0;
         // The store shows nothing of its own: the reason is told here.
@@ -480,7 +479,7 @@ void readDestinations(const ImportSource& source)
 
     // 13.-14. The closing message: what the run registered, passed over and could not
     // register, with the values it changed on the way in; a run stopped by the user says so.
-    // A batch run tells a failure in its own box (the counts go to standard error).
+    // A batch run tells a failure in its own box; the batch writes the counts to standard error.
     CsvReadReport report;
     (void)VN_CSVRead_LastReport(report);
     const int failedLogged = loggedCount - std::min<int>(report.duplicates, loggedCount);
