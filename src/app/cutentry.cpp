@@ -59,6 +59,30 @@ void forgetCutEntry()
     kept() = CutEntry{};
 }
 
+int16_t cutEntryIdx()
+{
+    return kept().idx;
+}
+
+bool cutAgain()
+{
+    CutEntry& c = kept();
+    if (c.idx <= 0)
+        return false;
+    if (isGroupIdx(c.idx)) {
+        QVector<int16_t> members;
+        KojinRecord probe = {};
+        for (int16_t m : std::as_const(c.members))
+            if (VN_readKojin(probe, m) == 0)
+                members << m;
+        GroupRecord rec = c.group;
+        rec.memberCount = int16_t(members.size());
+        return VN_writeGroup(rec, c.idx, rec.memberCount, members.constData()) == 0
+            && VN_delGroupData(c.idx) == 0;
+    }
+    return VN_writeKojin(c.kojin, c.idx, -1) == 0 && VN_delKojin(c.idx) == 0;
+}
+
 bool cutKojin(int16_t idx, KojinRecord& rec)
 {
     if (isGroupIdx(idx) || !stillCut(idx))

@@ -15,6 +15,15 @@ void keepCutEntry(int16_t idx);
 // Forgets the copy (another edit command took the place of the cut).
 void forgetCutEntry();
 
+// The destination of the kept copy (0: none).
+int16_t cutEntryIdx();
+// Takes the destination of the kept copy, pasted back since, out of the table again as the cut
+// took it: the copy is written back under its number (the entry window may have changed the
+// entry) and deleted, so that the table is as the cut left it and an undo of the cut brings
+// back what was cut. A group's members that are no longer registered are left out, as an undo
+// would leave them. False when nothing is kept or the table refused.
+bool cutAgain();
+
 // The cut individual idx: true, with its record, while idx is the destination of the last cut
 // and is still marked as cut in markList (an undo, a copy or a deletion clears the marks).
 bool cutKojin(int16_t idx, KojinRecord& rec);

@@ -56,7 +56,7 @@ EditEntries clipMenuRule(const EditMenuInput& in)
         e.undo = false;
         e.paste = false;
         break;
-    case 15: case 45:
+    case 15: case 45: case kStateCutPastedBack:
         e.paste = false;
         break;
     case 14:
@@ -118,7 +118,8 @@ EditEntries clipMenuRule(const EditMenuInput& in)
         e.undo = false;
         e.paste = false;
     }
-    if (state == 43 || in.editCommand == 13 || in.editCommand == 43)
+    // After a paste only the move of a cut entry can be undone.
+    if (state == 43 || ((in.editCommand == 13 || in.editCommand == 43) && state != kStateCutPastedBack))
         e.undo = false;
     if (state == 43)
         e.paste = false;

@@ -13,6 +13,10 @@ bool isListOrSearchState(int state);
 // press in the main list takes the editing over.
 bool isGroupOrSearchState(int state);
 
+// The entry of the last cut was pasted back (a move): 元に戻す takes it out of the table again,
+// back to the state after the cut (11), where it can be pasted again or the cut undone.
+constexpr int16_t kStateCutPastedBack = 16;
+
 // The state the edit menus are switched by.
 struct EditMenuInput {
     int16_t code = 0;           // the code the menu is switched for (a state code, or 100)

@@ -27,7 +27,45 @@ bool readFirstMember(int16_t idx, IndexList& member)
 }
 
 
+// The text of display item `code` (2 name … 8 memo) of a listed entry: name and reading are
+// the entry's own, the other texts come from `texts` (the entry, or a group's first member).
+// Empty for a code that shows no text.
+QString itemText(int code, const QString& name, const QString& yomi, const IndexList& texts)
+{
+    switch (code) {
+    case 2: return name;
+    case 3: return yomi;
+    case 4: return fieldToStr(texts.busho);
+    case 5: return fieldToStr(texts.faxNo);
+    case 6: return fieldToStr(texts.telNo);
+    case 7: return fieldToStr(texts.email);
+    case 8: return fieldToStr(texts.memo);
+    default: return QString();
+    }
+}
+
+bool showsText(int code)
+{
+    return code >= 2 && code <= 8;
+}
+
+bool showsMemberText(int code)
+{
+    return code >= 4 && code <= 8;
+}
+
 } // namespace
+
+QString TagListing::fullText(int16_t idx, int code)
+{
+    IndexList entry = {};
+    if (!showsText(code) || VN_readListEntry(idx, entry) != 0)
+        return QString();
+    IndexList member = {};
+    if (isGroupIdx(idx) && showsMemberText(code))
+        (void)readFirstMember(idx, member);   // a group without members shows none
+    return itemText(code, fieldToStr(entry.name), fieldToStr(entry.yomi), isGroupIdx(idx) ? member : entry);
+}
 
 void readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail, QString& memo)
 {
@@ -105,7 +143,7 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
     bool membersShown = false;
     for (int l = 1; l <= count; ++l) {
         layout += QByteArray::number(items.codes[l - 1]) + ':' + QByteArray::number(bytes.value(l)) + ',';
-        membersShown = membersShown || (items.codes[l - 1] >= 4 && items.codes[l - 1] <= 8);
+        membersShown = membersShown || showsMemberText(items.codes[l - 1]);
     }
     if (layout != layout_) {
         rows_.clear();
@@ -170,17 +208,9 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
         fields.clear();
         fields << yomi;
         for (int l = 1; l <= count; ++l) {
-            QString text;
-            switch (items.codes[l - 1]) {
-            case 2: text = name; break;
-            case 3: text = yomi; break;
-            case 4: text = fieldToStr(texts.busho); break;
-            case 5: text = fieldToStr(texts.faxNo); break;
-            case 6: text = fieldToStr(texts.telNo); break;
-            case 7: text = fieldToStr(texts.email); break;
-            case 8: text = fieldToStr(texts.memo); break;
-            default: continue;
-            }
+            if (!showsText(items.codes[l - 1]))
+                continue;
+            QString text = itemText(items.codes[l - 1], name, yomi, texts);
             text.truncate(getFitLength(text, bytes.value(l)));
             fields << text;
         }

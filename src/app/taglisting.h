@@ -38,6 +38,10 @@ public:
     static QString lineOf(const SortedList& rows, qsizetype j);
     // The index number as a list field: decimal with a leading blank.
     static QString indexText(int16_t idx);
+    // The whole text that display item `code` shows for entry idx before it is cut to its
+    // column (a group's department, numbers, e-mail and memo are its first member's). Empty
+    // when the entry cannot be read or the item shows no text.
+    static QString fullText(int16_t idx, int code);
 
 private:
     struct Row {

@@ -30,6 +30,9 @@ frmGroup* openGroupWindow(EditHost& host, int16_t loadMode, int16_t idxNo)
     grpLoadMode = loadMode;
     grpIdxNo = idxNo;
     auto* w = new frmGroup(&host, host.editParent());
+    // Members are picked from the main list: the window leaves as much of it in view as the
+    // screen allows.
+    placeBeside(w, host.editParent());
     w->show();
     return w;
 }

@@ -6,6 +6,7 @@
 #include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
+#include "app/menurules.h"
 #include "app/sortedlist.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
@@ -204,6 +205,13 @@ void frmGroup::createControls()
         updateColBytes();
         dispGroup(grpIdxNo);
     });
+    // Name, fax number and department cut to their columns show their whole text as a tooltip.
+    grdGrp->setFullTextSource([this](int r, int c) {
+        if (r < 1 || r > listedRows.size())
+            return QString();
+        const MemberRow& m = listedRows[r - 1];
+        return c == 0 ? m.name : c == 1 ? m.fax : c == 2 ? m.busho : QString();
+    });
 
     const int buttonTop = twipsToPixels(2640) + grdGrp->height() + twipsToPixels(240);
     auto makeButton = [this](const QString& name) {
@@ -319,7 +327,8 @@ void frmGroup::loadMembers()
     // that the working record held before.
     if (grpIdxNo != 0) {
         QVector<int16_t> cutMembers;
-        if (grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers))
+        pastedFromCut = grpLoadMode == 1 && cutGroup(grpIdxNo, groupRec, cutMembers);
+        if (pastedFromCut)
             members.loadSelection(cutMembers);
         else if (!members.loadStored(grpIdxNo, groupRec))
             clearGroupRec(groupRec);
@@ -533,8 +542,17 @@ void frmGroup::cmdGrpOK_Click()
         groupRec.regMonthDay = todayMonthDay;
     }
 
-    const int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    int16_t index = grpLoadMode == 1 ? 0 : grpIdxNo;
+    // A paste after a cut is a move: the group comes back under its number and into the groups
+    // it was cut from (those that still exist and have room), then takes what the window holds.
+    const bool movedBack = pastedFromCut && VN_undoGroupData(grpIdxNo) == 0;
+    if (movedBack)
+        index = grpIdxNo;
     const int16_t result = VN_writeGroup(groupRec, index, memberRows, members.shown().constData());
+    if (result != 0 && movedBack)
+        (void)VN_delGroupData(grpIdxNo);   // back to the table the paste began from
+    if (result == 0)
+        pastedFromCut = false;
     if (result != 0) {
         showErrMsg(3, QStringLiteral("グループ登録できませんでした。"));
     } else {
@@ -549,9 +567,10 @@ void frmGroup::cmdGrpOK_Click()
         host->editStateChanged(mainState);
     }
     prevMainState = 9;
-    mainState = 9;
-    // State 9 leaves Undo and Paste of the list off.
-    host->editStateChanged(9);
+    // State 9 leaves Undo and Paste of the list off; after a move, Undo takes the group out again.
+    const bool moved = result == 0 && movedBack;
+    mainState = moved ? kStateCutPastedBack : 9;
+    host->editStateChanged(mainState);
 
     closeWindow();
 }

@@ -137,6 +137,8 @@ private:
     // ---- window state ----
     GroupMembers members;              // the member list and the members shown
     int16_t memberRows = 0;
+    // The member rows as dispGroup listed them, with their whole texts.
+    QVector<MemberRow> listedRows;
     QString loadName;
     QString loadYomi;
 
@@ -144,4 +146,5 @@ private:
 
     bool leaving = false;              // the window is closing from its own code
     bool closed = false;               // the closing steps ran
+    bool pastedFromCut = false;        // filled from the last cut: its OK moves the group back
 };

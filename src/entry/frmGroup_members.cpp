@@ -19,7 +19,8 @@
 
 void frmGroup::dispGroup(int16_t)
 {
-    const QVector<MemberRow> rows = members.listRows();
+    listedRows = members.listRows();
+    const QVector<MemberRow>& rows = listedRows;
     const int n = int(rows.size());
     // The rows go to the grid at once.
     QVector<GridModel::Row> cells(n);

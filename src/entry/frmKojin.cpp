@@ -2,6 +2,7 @@
 
 #include "app/cutentry.h"
 #include "app/globals.h"
+#include "app/menurules.h"
 #include "app/textrules.h"
 #include "entry/edithost.h"
 #include "entry/frmDoho.h"
@@ -78,8 +79,8 @@ frmKojin::frmKojin(EditHost* host, QWidget* parent)
         // A pasted entry that was cut is no longer in the table: it comes from the cut's copy.
         // An entry that cannot be read shows nothing of the destination that the working
         // record held before.
-        if (kjnIdxNo > 0 && !(kjnLoadMode == 1 && cutKojin(kjnIdxNo, kojinRec))
-            && VN_readKojin(kojinRec, kjnIdxNo) != 0) {
+        pastedFromCut = kjnIdxNo > 0 && kjnLoadMode == 1 && cutKojin(kjnIdxNo, kojinRec);
+        if (kjnIdxNo > 0 && !pastedFromCut && VN_readKojin(kojinRec, kjnIdxNo) != 0) {
             showErrMsg(4, QStringLiteral("個人データ読み出しエラー"));
             clearKojinRec(kojinRec);
         }
@@ -517,7 +518,19 @@ void frmKojin::okNormal()
         kojinRec.regMonthDay = todayMonthDay;
     }
 
+    // A paste after a cut is a move: the entry comes back under its number and into the groups
+    // it was cut from (those that still exist and have room), as an undo of the cut would
+    // bring it, and then takes what the window holds.
+    bool movedBack = false;
+    if (pastedFromCut && VN_undoKojin(kjnIdxNo) == 0) {
+        movedBack = true;
+        writeIdx = kjnIdxNo;
+    }
     const int16_t result = VN_writeKojin(kojinRec, writeIdx, -1);
+    if (result != 0 && movedBack)
+        (void)VN_delKojin(kjnIdxNo);   // back to the table the paste began from
+    if (result == 0)
+        pastedFromCut = false;
     if (result != 0) {
         // The entry was not stored: say so and keep the window, so that nothing typed is lost.
         msgBox(result == 5 ? kMsgFull : kMsgWriteError, vbCritical, windowTitle());
@@ -531,8 +544,8 @@ void frmKojin::okNormal()
     close();
     lastEntrySaved = -1;
     prevMainState = 9;
-    mainState = 9;
-    // State 9 leaves Undo and Paste of the list off.
+    // State 9 leaves Undo and Paste of the list off; after a move, Undo takes the entry out again.
+    mainState = movedBack ? kStateCutPastedBack : 9;
     told->editStateChanged(mainState);
 }
 

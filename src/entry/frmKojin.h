@@ -97,5 +97,6 @@ private:
                            fieldByteLimit(RecField::email),
                            fieldByteLimit(RecField::memo)};
     bool normalMode = true;        // false in the import's correction
+    bool pastedFromCut = false;    // filled from the last cut: its OK moves the entry back
     bool unloaded = false;
 };

@@ -200,6 +200,13 @@ void frmSrch::createControls()
     connect(selection, &GridSelection::selectionChanged, this, &frmSrch::setSrchSelection);
     connect(selection, &GridSelection::popupRequested, this, [this](const QPoint& at) { mnuSRCH->popup(at); });
     connect(selection, &GridSelection::activated, this, &frmSrch::onGridActivated);
+    // The name, fax number and department of a result cut to their columns show their whole
+    // text as a tooltip.
+    grdSrch->setFullTextSource([this](int r, int c) {
+        if (r < 1 || r > resultRows || r > listSearch.size() || c < 1 || c > 3)
+            return QString();
+        return listSearch.fields(r - 1).value(c);
+    });
     connect(selection, &GridSelection::columnBytesChanged, this, &frmSrch::onColumnBytesChanged);
 
     picSrcGrp = new QLabel(this);
@@ -349,7 +356,6 @@ void frmSrch::cmdSrch_Exec(int16_t ShowMSG)
 
     collectResults(SearchMatcher(text), keys, ShowMSG);
     fillSrchGrid(bytes);
-    listSearch.clear();
     (void)VN_endSRCH();   // closing a cursor has nothing to report
 
     if (resultRows == 0) {

@@ -118,7 +118,7 @@ private:
     QAction* mnuS_[6] = {};
 
     // ---- window state ----
-    SortedList listSearch;         // the results in their order, while a search runs
+    SortedList listSearch;         // the results in their order, with their whole texts
     int16_t resultRows = 0;
     int visibleRows = 0;           // rows of the grid (header included) when it opened
     int heightTwips = 0;           // 2400 or 5685

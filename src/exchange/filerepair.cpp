@@ -7,7 +7,10 @@
 #include "ui/mainhost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,15 @@ void showProgress(int16_t step)
     dispCountProgress(pos, total, kind);
 }
 
+// The name the save dialog proposes: beside the damaged file, not over it. Saving over it
+// stays possible (the dialog asks first, and the damaged file is kept as <name>.bak).
+QString repairedName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("mrv") : info.suffix();
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_修復済.") + suffix);
+}
+
 // After the walk: the result in words, the empty-group warning and the save dialog. Returns
 // the save choice for the store (0 none, 1 another name, 2 the same file) with its name.
 int16_t askForSave(const QString& path, int32_t& run, int32_t& found, int16_t noMembers,
@@ -51,26 +63,31 @@ int16_t askForSave(const QString& path, int32_t& run, int32_t& found, int16_t no
         msgBox(QStringLiteral("ﾌｧｲﾙに問題はありません。"), vbInformation, kTitle);
         return 0;
     }
+    QString done;
     switch (result) {
     case 1:
-        msgBox(QStringLiteral("登録宛先数の修復を行いました。"), vbInformation, kTitle);
+        done = QStringLiteral("登録宛先数の修復を行いました。");
         break;
     case 2:
-        msgBox(QStringLiteral("不正な文字ｺｰﾄﾞの修復を行いました。"), vbInformation, kTitle);
+        done = QStringLiteral("不正な文字ｺｰﾄﾞの修復を行いました。");
         break;
     case 3:
-        msgBox(QStringLiteral("登録宛先数、不正な文字ｺｰﾄﾞの修復を行いました。"), vbInformation, kTitle);
+        done = QStringLiteral("登録宛先数、不正な文字ｺｰﾄﾞの修復を行いました。");
         break;
     default:
         break;
     }
+    // The user must know whether the repair cost destinations, and how many.
+    if (!done.isEmpty())
+        msgBox(done + QStringLiteral("\r\n\r\n残せなかった宛先: %1件").arg(std::max<int>(VN_getRepairLostCount(run), 0)),
+               vbInformation, kTitle);
     if (noMembers != 0)
         msgBox(QStringLiteral("ﾒﾝﾊﾞのないｸﾞﾙｰﾌﾟが存在しますが、そのまま保存します。\r\n\r\n"),
                vbExclamation, kTitle);
 
     FileDialogRequest request;
     request.title = QStringLiteral("ﾌｧｲﾙ名をつけて保存");
-    request.fileName = path;
+    request.fileName = repairedName(path);
     request.filter = kFilter;
     request.flags = kNoReadOnlyReturn | fdHideReadOnly | fdOverwritePrompt;
     const QString name = desktop().saveFileDialog(request);

@@ -118,6 +118,7 @@ public:
     void mnuE_Click(int index);
     void mnuR_Click(int index);
     void ssCmd_Click(int index);
+    void undoPasteOfCut();
     void mainUndo(int16_t mode);
     void delMainGridIndex() override;
     void updateEditFile(int16_t mode) override;

@@ -5,6 +5,7 @@
 #include "app/cutentry.h"
 #include "app/globals.h"
 #include "app/groupmembers.h"
+#include "app/menurules.h"
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
 #include "entry/membertarget.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 namespace {
 
@@ -261,6 +263,15 @@ void frmMain::mnuR_Click(int index)
 void frmMain::ssCmd_Click(int index)
 {
     SSPanel2->hide();
+    // Without a table the menus of its commands are off; their buttons refuse the same way
+    // instead of opening a window that cannot store anything.
+    const QAction* menuOf[11] = {nullptr, nullptr, nullptr, mnuF_[9], nullptr, nullptr,
+                                 mnuReg_->menuAction(), mnuReg_->menuAction(), nullptr,
+                                 mnuEXE_->menuAction(), nullptr};
+    if (index >= 0 && index <= 10 && menuOf[index] && !menuOf[index]->isEnabled()) {
+        beep();
+        return;
+    }
     switch (index) {
     case 1:
         if (!chkOtherWindows())
@@ -579,6 +590,48 @@ void frmMain::pasteMainGrid()
     stopMessage(QStringLiteral("複数個の貼り付けはできません。"));
 }
 
+// Undo of the paste that moved the last cut entry back: the entry leaves the table again, as the
+// cut left it, and the list is back in the state after the cut (Paste and Undo of the cut on).
+void frmMain::undoPasteOfCut()
+{
+    const int16_t idx = cutEntryIdx();
+    if (idx <= 0)
+        return;
+    const bool group = isGroupIdx(idx);
+    if (openWindowFlags[4] > 0) {
+        stopMessage(QStringLiteral("個人登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        return;
+    }
+    if (openWindowFlags[3] > 0) {
+        stopMessage(QStringLiteral("グループ登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        return;
+    }
+    if (!cutAgain()) {
+        msgBox(QStringLiteral("元に戻せませんでした。"), vbCritical, getWindowTitle(1));
+        return;
+    }
+    (void)VN_readDataCount(kojinCount, groupCount);
+    flagFileUpdate(1);
+    // The marks and the clipboard as the cut left them.
+    clearMarks(2);
+    markList[markIndexOf(idx)] = group ? 60 : 50;
+    markKind = group ? 1 : 0;
+    ClipInfo& c = clipInfo;
+    c.clipMode = 1;
+    c.clipSource = 1;
+    c.clipCount = 1;
+    c.clipDelCount = 1;
+    c.clipIdxList = {idx};
+    c.clipIdxCopy = {idx};
+    selIdxList = {idx, 0};
+    showTab(editTagNo);
+    SSTab1->setFocus();
+    refreshSearchWindow();
+    prevMainState = mainState;
+    mainState = 11;
+    ClipMenu(mainState);
+}
+
 void frmMain::mainUndo(int16_t)
 {
     const int k = std::max(0, int(selIdxList.size()) - 1);
@@ -619,6 +672,9 @@ void frmMain::mainUndo(int16_t)
         delMainGridIndex();
         ClipMenu(mainState);
         clearMarks(2);
+        return;
+    } else if (mainState == kStateCutPastedBack) {
+        undoPasteOfCut();
         return;
     } else if (mainState == 12 || mainState == 14) {
         if (mainState == 14)

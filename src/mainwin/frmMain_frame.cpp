@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
+#include "app/taglisting.h"
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
 #include "exchange/csvexport.h"
@@ -160,6 +161,14 @@ void frmMain::createControls()
             [this](const QPoint& at) { mnuEdit_->popup(at); });
     connect(selection, &GridSelection::activated, this, &frmMain::onGridActivated);
     connect(selection, &GridSelection::columnBytesChanged, this, &frmMain::onColumnBytesChanged);
+    // A cell cut to its column shows its whole text as a tooltip, read from the entry.
+    grdMain->setFullTextSource([this](int r, int c) {
+        const int count = dispInfo.count;
+        if (r < 1 || r > listCount || c < 1 || c > count)
+            return QString();
+        const int16_t idx = int16_t(grdMain->textMatrix(r, count + 1).trimmed().toInt());
+        return idx > 0 ? TagListing::fullText(idx, dispInfo.codes[c - 1]) : QString();
+    });
 
     SSPanel2 = new QLabel(central);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
@@ -745,6 +754,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         if (watched == ssCmd_[i]) {
             if (type == QEvent::MouseMove || type == QEvent::Enter)
                 showTooltipFor(i);
+            // Leaving the button straight onto another control (the list) hides it as well.
+            if (type == QEvent::Leave)
+                hideTooltip();
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "settings/frmReadItem.h"
 #include "settings/readformats.h"
 #include "store/vn.h"
+#include "ui/devicepixels.h"
 #include "ui/fieldrules.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
@@ -37,7 +38,7 @@ void frmCsvList::createControls()
 {
     auto* label = new QLabel(QStringLiteral("読み込み形式一覧"), this);
     label->setObjectName(QStringLiteral("lblCsvList"));
-    csvLIST = new QListWidget(this);
+    csvLIST = new FramedListWidget(this);
     csvLIST->setObjectName(QStringLiteral("csvLIST"));
     csvLIST->setSelectionMode(QAbstractItemView::SingleSelection);
     FieldRules::installEnterMovesOn(csvLIST);

@@ -1,6 +1,7 @@
 #include "settings/listpair.h"
 
 #include "settings/codelist.h"
+#include "ui/devicepixels.h"
 #include "ui/fieldrules.h"
 
 #include <QGridLayout>
@@ -19,9 +20,9 @@ ListPair::ListPair(QWidget* owner, const QString& itemsCaption, const QString& c
     itemsLabel->setObjectName(QStringLiteral("lblItemList"));
     chosenLabel = new QLabel(chosenCaption, owner);
     chosenLabel->setObjectName(QStringLiteral("lbl") + chosenName);
-    items = new QListWidget(owner);
+    items = new FramedListWidget(owner);
     items->setObjectName(QStringLiteral("ItemList"));
-    chosen = new QListWidget(owner);
+    chosen = new FramedListWidget(owner);
     chosen->setObjectName(chosenName);
     for (QListWidget* list : {items, chosen}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -59,23 +59,25 @@ mode_t creationMask()
     return mask;
 }
 
-// Gives the new file what the file it replaces had: the owner (only a privileged process may),
-// else the group (when the user is a member of it), then the mode, which a change of owner may
-// have cleared. A new target gets the mode a new file gets here; its group is already the
-// folder's (a folder with the set-group-ID bit gives its own).
-void takeOverAttributes(int fd, const QByteArray& target)
+// Gives the new file what `model` (the file it replaces, or the one named) has: the owner (only
+// a privileged process may), else the group (when the user is a member of it), then the mode,
+// which a change of owner may have cleared. Where there is no such file, the new file gets the
+// mode a new file gets here; its group is already the folder's (a folder with the set-group-ID
+// bit gives its own). A file for its owner alone keeps the 0600 it was made with, whatever the
+// old file allowed.
+bool takeOverAttributes(int fd, const QByteArray& model, FileAccess access)
 {
+    const bool ownerOnly = access == FileAccess::ownerOnly;
     struct stat old {};
-    if (::stat(target.constData(), &old) != 0) {
-        (void)::fchmod(fd, 0666 & ~creationMask());
-        return;
-    }
+    if (::stat(model.constData(), &old) != 0)
+        return ::fchmod(fd, ownerOnly ? 0600 : 0666 & ~creationMask()) == 0 || !ownerOnly;
     struct stat now {};
     if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
         if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
             (void)::fchown(fd, uid_t(-1), old.st_gid);
     }
-    (void)::fchmod(fd, old.st_mode & 07777);
+    // A change of owner may have cleared the mode: it is set again in both cases.
+    return ::fchmod(fd, ownerOnly ? 0600 : old.st_mode & 07777) == 0 || !ownerOnly;
 }
 
 } // namespace
@@ -85,7 +87,8 @@ void setSyncOnCommit(bool on)
     syncOnCommit = on;
 }
 
-AtomicFile::AtomicFile(const QString& path)
+AtomicFile::AtomicFile(const QString& path, FileAccess access)
+    : access_(access)
 {
     const QFileInfo info(path);
     target_ = info.isSymLink() ? info.symLinkTarget() : path;
@@ -157,7 +160,11 @@ CommitResult AtomicFile::commit(const FileStamp* expected)
         return CommitResult::failed;
     }
     const QByteArray target = QFile::encodeName(target_);
-    takeOverAttributes(fd, target);
+    if (!takeOverAttributes(fd, model_.isEmpty() ? target : QFile::encodeName(model_), access_)) {
+        error_ = systemReason();
+        dropTemp();
+        return CommitResult::failed;
+    }
     // The version on disk is looked at as late as possible: what someone saved before this
     // moment is never replaced.
     if (expected) {
@@ -186,9 +193,14 @@ CommitResult AtomicFile::commit(const FileStamp* expected)
 
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
+    return writeFileAtomically(path, data, FileAccess::keep, error);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access, QString* error)
+{
     if (path.isEmpty())
         return false;
-    AtomicFile file(path);
+    AtomicFile file(path, access);
     if (!file.open()) {
         if (error)
             *error = file.errorString();

@@ -18,9 +18,14 @@ enum class CommitResult {
     changedOnDisk,   // the target is no longer the version expected; it is as it was
 };
 
+// Who may read the file a write leaves: `keep` gives a new file the process's default mode and
+// a replaced file its old one; `ownerOnly` makes it readable and writable by its owner alone
+// (0600), also when it replaces a file that others could read.
+enum class FileAccess { keep, ownerOnly };
+
 class AtomicFile {
 public:
-    explicit AtomicFile(const QString& path);
+    explicit AtomicFile(const QString& path, FileAccess access = FileAccess::keep);
     // A file neither committed nor cancelled is dropped: the target stays as it was.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -42,6 +47,9 @@ public:
     CommitResult commit(const FileStamp* expected = nullptr);
     // Drops the new file.
     void cancel();
+    // The file whose mode, group and owner the new file takes at the commit, in place of the
+    // target's (a copy keeps the rights of what it copies).
+    void takeAttributesFrom(const QString& path) { model_ = path; }
     // The stamp of the file as written, after a commit that succeeded.
     const FileStamp& writtenStamp() const { return written_; }
     // The path written (the target of a link).
@@ -53,6 +61,8 @@ private:
     void dropTemp();
 
     QString target_;
+    FileAccess access_;
+    QString model_;
     QString temp_;
     QFile file_;
     PendingFile note_;
@@ -63,6 +73,8 @@ private:
 // Replaces the file `path` by `data` atomically; false (and the old file whole) on any failure,
 // with its reason in `error` when given.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+bool writeFileAtomically(const QString& path, const QByteArray& data, FileAccess access,
+                         QString* error = nullptr);
 
 // Whether commits ask the file system to hold every byte (fsync) before they replace a file.
 // On by default and in the program; only a harness that writes thousands of throw-away files a

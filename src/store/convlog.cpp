@@ -108,7 +108,8 @@ bool ConversionLog::open()
     } else {
         path_ = carried_;
     }
-    file_ = std::make_unique<AtomicFile>(path_);
+    // The records quoted may hold box passwords: only the owner may read the log.
+    file_ = std::make_unique<AtomicFile>(path_, FileAccess::ownerOnly);
     if (!file_->open())
         return fail(file_->errorString());
     if (!carried_.isEmpty()) {

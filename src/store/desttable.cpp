@@ -1,6 +1,7 @@
 #include "desttable.h"
 
 #include "cp932.h"
+#include "recordrules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -380,6 +381,10 @@ void DestTable::rejoinGroups(int idx, const std::vector<Membership>& memberships
         if (!slot)
             continue;
         auto& list = slot->members;
+        // A group filled up since, or that took the entry again, has no place for it.
+        if (list.size() >= std::size_t(kMaxGroupMembers)
+            || std::find(list.begin(), list.end(), int16_t(idx)) != list.end())
+            continue;
         const std::size_t at = std::min(std::size_t(m.position), list.size());
         list.insert(list.begin() + std::ptrdiff_t(at), int16_t(idx));
         slot->head.rec.memberCount = int16_t(list.size());

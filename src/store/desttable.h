@@ -77,7 +77,8 @@ public:
     TableResult deleteKojin(int idx);
     TableResult deleteGroup(int idx);
     // Gives back the entry of the last deletion of `idx` with its favorites number, its
-    // memberships and (for a group) its members that are still registered.
+    // memberships in the groups that still exist and have room for it, and (for a group) its
+    // members that are still registered.
     TableResult undoKojin(int idx);
     TableResult undoGroup(int idx);
     // Forgets what the deletions so far need for their undo (a table read again from its file

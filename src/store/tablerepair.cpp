@@ -27,6 +27,13 @@ void addNote(DamagedTable& t, const std::string& finding)
     t.note += finding;
 }
 
+// A finding that cost an entry.
+void addLoss(DamagedTable& t, const std::string& finding)
+{
+    ++t.lost;
+    addNote(t, finding);
+}
+
 // ---- Code page 932 ---------------------------------------------------------------------
 
 // Length of the sequence at p (1 or 2) and whether it is a character. A lead byte without a
@@ -100,8 +107,12 @@ public:
         int n = 0;
         while (expected < 0 || n < expected) {
             if (p + kKojinEntry > end_) {
-                if (expected >= 0 || (p + 2 <= end_ && isKojinIdx(idxAt(p))))
-                    addNote(t_, "individuals cut after " + std::to_string(n));
+                if (expected >= 0 || (p + 2 <= end_ && isKojinIdx(idxAt(p)))) {
+                    if (p + 2 <= end_)
+                        addLoss(t_, "individuals cut after " + std::to_string(n));
+                    else
+                        addNote(t_, "individuals cut after " + std::to_string(n));
+                }
                 break;
             }
             const int idx = idxAt(p);
@@ -114,9 +125,9 @@ public:
             KojinRecord rec;
             std::memcpy(&rec, b_ + p + 2, sizeof rec);
             if (!isKojinIdx(idx))
-                addNote(t_, "individual number " + std::to_string(idx) + " out of range, dropped");
+                addLoss(t_, "individual number " + std::to_string(idx) + " out of range, dropped");
             else if (!t_.kojin.emplace(idx, rec).second)
-                addNote(t_, "individual number " + std::to_string(idx) + " repeated, dropped");
+                addLoss(t_, "individual number " + std::to_string(idx) + " repeated, dropped");
             p += kKojinEntry;
             ++n;
         }
@@ -130,7 +141,7 @@ public:
         int lastGood = kGroupBase;
         while (p < end_ && (expected < 0 || n < expected)) {
             if (p + kGroupEntry > end_) {
-                addNote(t_, "group cut inside its record");
+                addLoss(t_, "group cut inside its record");
                 return end_;
             }
             const int idx = idxAt(p);
@@ -142,10 +153,10 @@ public:
                 // up to the next place where groups plainly go on.
                 const qint64 next = findGroups(p + 2, lastGood, end_);
                 if (next < 0) {
-                    addNote(t_, "unreadable bytes at the end dropped");
+                    addLoss(t_, "unreadable bytes at the end dropped");
                     return end_;
                 }
-                addNote(t_, "unreadable bytes between groups dropped");
+                addLoss(t_, "unreadable bytes between groups dropped");
                 p = next;
                 continue;
             }
@@ -167,9 +178,9 @@ public:
             for (qint64 k = 0; k < words; ++k)
                 g.members.push_back(int16_t(getU16(b_ + p + kGroupEntry + 2 * k)));
             if (!isGroupNumber(idx)) {
-                addNote(t_, "group number " + std::to_string(idx) + " out of range, dropped");
+                addLoss(t_, "group number " + std::to_string(idx) + " out of range, dropped");
             } else if (t_.groups.count(idx) != 0) {
-                addNote(t_, "group number " + std::to_string(idx) + " repeated, dropped");
+                addLoss(t_, "group number " + std::to_string(idx) + " repeated, dropped");
             } else {
                 t_.groups.emplace(idx, std::move(g));
                 lastGood = std::max(lastGood, idx);
@@ -178,6 +189,23 @@ public:
             ++n;
         }
         return p;
+    }
+
+    // In a whole body the entries' own lengths tell where the individuals end: they are the
+    // entries from p on that carry an individual's number, and the groups after them fill the
+    // rest of the body exactly. Returns how many individuals that makes, or -1 when the body
+    // does not divide that way.
+    int kojinByLengths(qint64 p) const
+    {
+        int n = 0;
+        for (; p + kKojinEntry <= end_ && isKojinIdx(idxAt(p)); p += kKojinEntry)
+            ++n;
+        while (p != end_) {
+            if (!groupAt(p, -1))
+                return -1;
+            p += kGroupEntry + 2 * qint64(countAt(p));
+        }
+        return n;
     }
 
 private:
@@ -326,8 +354,19 @@ FileResult readDamagedTable(const QByteArray& file, DamagedTable& table)
 
     BodyWalk walk(body, end, table);
     qint64 p = walk.readOkonomi();
-    p = walk.readKojin(p, headerTrusted ? kojinCount : -1);
-    p = walk.readGroups(p, headerTrusted ? groupCount : -1, bodyIntact);
+    int kojinExpected = headerTrusted ? kojinCount : -1;
+    int groupExpected = headerTrusted ? groupCount : -1;
+    if (bodyIntact) {
+        // A whole body describes every entry by its own lengths: a program that wrote wrong
+        // counts with valid checksums must not cost the entries beyond them.
+        const int byLengths = walk.kojinByLengths(p);
+        if (byLengths >= 0) {
+            kojinExpected = byLengths;
+            groupExpected = -1;
+        }
+    }
+    p = walk.readKojin(p, kojinExpected);
+    p = walk.readGroups(p, groupExpected, bodyIntact);
     if (p < end)
         addNote(table, "bytes after the last group dropped");
 
@@ -336,6 +375,9 @@ FileResult readDamagedTable(const QByteArray& file, DamagedTable& table)
     if (headerTrusted && (kojinRead != kojinCount || groupsRead != groupCount))
         addNote(table, "counts corrected to " + std::to_string(kojinRead) + " individuals and "
                            + std::to_string(groupsRead) + " groups");
+    // A damaged body may have lost entries without a trace; a trusted header still counts them.
+    if (headerTrusted && !bodyIntact)
+        table.lost = std::max(table.lost, kojinCount + groupCount - kojinRead - groupsRead);
 
     // The favorites names are texts as well; a name of 16 bytes has no terminator.
     for (std::size_t k = 0; k < 5; ++k) {

@@ -3,8 +3,8 @@
 //
 // The normal reader (tablefile.h) refuses a file as soon as anything in it is wrong. This
 // reader takes whatever a file of the table format still holds: it trusts the header only when
-// its checksum holds, trusts the body's lengths only when the body checksum holds, and
-// otherwise walks the body entry by entry, keeping each entry whose bytes are present and
+// its checksum holds, trusts the body's lengths only when the body checksum holds (and then
+// reads every entry by them, whatever counts the header gives), and otherwise walks the body entry by entry, keeping each entry whose bytes are present and
 // finding the next group again when a member list has the wrong length. What it reads is kept
 // raw; the per-entry repairs (texts, choice bytes, members) are separate steps, so that the
 // check and repair run can take them one slot at a time.
@@ -60,6 +60,10 @@ struct DamagedTable {
     // favorites names), and a short account of it in plain ASCII, one finding after another.
     int16_t found = repairNone;
     std::string note;
+    // Entries that could not be kept: those found in the file and dropped (a number out of
+    // range or repeated, an entry cut short, a stretch of unreadable bytes), or, in a damaged
+    // body, those a trusted header counts and the file no longer holds.
+    int lost = 0;
 };
 
 // Reads the contents of a table file. Files that are not tables at all are not taken:

@@ -3,9 +3,15 @@
 // is only read.
 #include "vn.h"
 
+#include "atomicwrite.h"
+
 #include "desttable.h"
 #include "tablefile.h"
 #include "tablerepair.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +22,9 @@ namespace {
 
 struct RepairRun {
     QString path;
+    // The file as it was when the run read it, to tell whether it changed before the save.
+    qint64 size = -1;
+    QDateTime modified;
     DamagedTable raw;
     std::vector<std::optional<KojinRecord>> kojin = std::vector<std::optional<KojinRecord>>(std::size_t(kMaxKojin));
     std::vector<std::optional<RawGroup>> groups = std::vector<std::optional<RawGroup>>(std::size_t(kMaxGroup));
@@ -79,6 +88,40 @@ bool handleGroup(RepairRun& run, int idx, bool fixTexts, bool fixChoices)
     return noMembers;
 }
 
+// The file checked keeps its size and time until the save over it.
+bool unchangedSinceRead(const RepairRun& run)
+{
+    const QFileInfo now(run.path);
+    return now.isFile() && now.size() == run.size && now.lastModified() == run.modified;
+}
+
+// Copies `from` to `to` through an atomic save, a piece at a time, with the access rights of
+// `from` (a table may hold box passwords).
+bool copyFileAtomically(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    AtomicFile out(to);
+    out.takeAttributesFrom(from);
+    if (!out.open())
+        return false;
+    for (;;) {
+        const QByteArray piece = in.read(1 << 16);
+        if (piece.isEmpty())
+            break;
+        if (out.device()->write(piece) != piece.size()) {
+            out.cancel();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancel();
+        return false;
+    }
+    return out.commit() == CommitResult::ok;
+}
+
 } // namespace
 
 int16_t VN_startFileRepair(const QString& path, int32_t& run, RepairNote& note, int32_t& found)
@@ -88,6 +131,9 @@ int16_t VN_startFileRepair(const QString& path, int32_t& run, RepairNote& note, 
     found = 0;
     note.fill('\0');
     auto r = std::make_unique<RepairRun>();
+    const QFileInfo before(path);
+    r->size = before.size();
+    r->modified = before.lastModified();
     const FileResult read = loadDamagedTable(path, r->raw);
     if (read != FileResult::ok)
         return int16_t(read);
@@ -135,6 +181,12 @@ int16_t VN_getRepairResult(int32_t& run, int32_t& found)
     return int16_t(found);
 }
 
+int16_t VN_getRepairLostCount(int32_t& run)
+{
+    const RepairRun* r = findRun(run);
+    return r ? int16_t(std::min(r->raw.lost, int(INT16_MAX))) : int16_t(-1);
+}
+
 int16_t VN_endFileRepair(int32_t run, const QString& path, int32_t found, const RepairNote& note,
                          const QString& saveName, int16_t saveChoice, int16_t startError)
 {
@@ -153,6 +205,12 @@ int16_t VN_endFileRepair(int32_t run, const QString& path, int32_t found, const 
     const QString target = saveChoice == 2 ? path : saveName;
     if ((saveChoice != 1 && saveChoice != 2) || target.isEmpty())
         return kVnBadArgument;
+
+    // The damaged file may be the user's only copy of what it held: it stays beside the
+    // repaired table, and a file that someone saved since the check is left alone.
+    if (saveChoice == 2
+        && (!unchangedSinceRead(*done) || !copyFileAtomically(path, path + QStringLiteral(".bak"))))
+        return kVnWriteFailed;
 
     auto table = std::make_unique<DestTable>();
     table->okonomi = done->raw.okonomi;

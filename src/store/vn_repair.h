@@ -41,8 +41,13 @@ using RepairNote = std::array<char, 256>;
 // destinations (structure, checksums, dropped entries or members), 2 invalid character codes
 // (texts, choice bytes), 3 both. -1 for an unknown run.
 [[nodiscard]] int16_t VN_getRepairResult(int32_t& run, int32_t& found);
+// How many entries of the file the run could not keep (0 when every entry survives), -1 for an
+// unknown run.
+[[nodiscard]] int16_t VN_getRepairLostCount(int32_t& run);
 // Ends the run. `saveChoice` 0 saves nothing, 1 writes the repaired table to `saveName`, 2 over
-// `path`, the file checked. Slots not handed to the run are mended before the save as if they
+// `path`, the file checked: the damaged file is kept beside it first as `path` + ".bak"
+// (replacing an older one), and nothing is written when the file changed after the run began.
+// Slots not handed to the run are mended before the save as if they
 // had been. With a non-zero `startError` (the result of a failed start) there is no run and
 // nothing is done. 0 on success; kVnWriteFailed when the save failed (the target keeps its
 // previous contents); kVnBadArgument for an unknown run, a path that is not the run's, or save

@@ -318,7 +318,8 @@ int16_t saveSettings()
     // memory.
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         reason = QStringLiteral("ﾌｫﾙﾀﾞを作れません");
-    else if (writeFileAtomically(path, text, &reason))
+    // The file holds the default box password: only its owner may read it.
+    else if (writeFileAtomically(path, text, FileAccess::ownerOnly, &reason))
         return kVnOk;
     error = path + QStringLiteral(": ") + reason;
     return kVnWriteFailed;

@@ -3,6 +3,7 @@
 #include "app/textrules.h"
 #include "store/recordrules.h"
 #include "ui/desktop.h"
+#include "ui/devicepixels.h"
 #include "ui/fieldrules.h"
 
 #include <QInputMethodEvent>
@@ -133,6 +134,7 @@ DeptEdit::DeptEdit(QWidget* parent)
     setWordWrapMode(QTextOption::WrapAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(frameKeepingMargins());
     connect(this, &QPlainTextEdit::textChanged, this, &DeptEdit::onTextChanged);
 }
 

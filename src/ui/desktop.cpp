@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -232,6 +233,24 @@ int RealDesktop::msgBox(const QString& text, int style, const QString& title)
 
 namespace {
 
+// The type column of the file dialog in the program's own words. The desktop's MIME comments
+// follow the system's locale (English on many systems) and know a table file only where the
+// program's MIME type is installed; the type names here are the same everywhere.
+class FileTypeNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("フォルダー");
+        const QString suffix = info.suffix();
+        if (suffix.compare(QLatin1String("mrv"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("ｶﾙﾐｵ ファクス宛先表");
+        if (suffix.isEmpty())
+            return QStringLiteral("ファイル");
+        return suffix.toUpper() + QStringLiteral(" ファイル");
+    }
+};
+
 // The toolkit's own file dialog, the same on every desktop (and so in Japanese like the rest).
 // A filter shown as "…(*.*)" lists every file, also those without an extension, as "*.*" does
 // on the system the filters come from.
@@ -240,8 +259,10 @@ QString runFileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode)
     QString dir = r.initialDir;
     if (!r.fileName.isEmpty())
         dir = dir.isEmpty() ? r.fileName : dir + QLatin1Char('/') + r.fileName;
+    FileTypeNames typeNames;
     QFileDialog dialog(QApplication::activeWindow(), r.title, dir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&typeNames);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(r.flags & fdOverwritePrompt));
     dialog.setAcceptMode(mode);
     // Opening takes only a file that exists, which is what "the file must exist" asks for.

@@ -3,10 +3,12 @@
 #include "ui/twips.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 
 namespace {
@@ -252,6 +254,39 @@ bool FlexGrid::cellAt(const QPoint& viewportPos, int& r, int& c) const
     r = index.row() + 1;
     c = index.column();
     return true;
+}
+
+QString FlexGrid::fullText(int r, int c) const
+{
+    const QString whole = fullText_ ? fullText_(r, c) : QString();
+    return whole.isEmpty() ? textMatrix(r, c) : whole;
+}
+
+QString FlexGrid::toolTipAt(const QPoint& viewportPos) const
+{
+    int r = 0, c = 0;
+    if (!cellAt(viewportPos, r, c))
+        return QString();
+    const QString whole = fullText(r, c);
+    return whole != textMatrix(r, c) ? whole : QString();
+}
+
+bool FlexGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            int r = 0, c = 0;
+            cellAt(help->pos(), r, c);
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(model_->index(r - 1, c)));
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 int FlexGrid::widthTwips() const

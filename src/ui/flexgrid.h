@@ -12,6 +12,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class QPixmap;
 
 class FlexGrid : public QTableView {
@@ -86,6 +88,16 @@ public:
     // Widens or narrows column c by whole pixels so that the columns fill the visible width
     // exactly (twips rounded to pixels may leave a pixel over or short); returns its width.
     int fitColumnToWidth(int c);
+    // The whole text of a cell whose shown text the window cut to its column's width in bytes:
+    // the window tells it through `source` (row, column → text). Without a source, or for an
+    // empty answer, a cell's text is taken as whole.
+    using FullTextSource = std::function<QString(int row, int col)>;
+    void setFullTextSource(FullTextSource source) { fullText_ = std::move(source); }
+    QString fullText(int r, int c) const;
+    // The tooltip of the cell under a viewport point: the cell's whole text when the cell
+    // shows it cut, else empty.
+    QString toolTipAt(const QPoint& viewportPos) const;
+
     // The room of the vertical scroll bar stays kept at the right whether the bar shows or not
     // (a grid whose scroll bar shows only when needed, with column widths that do not change).
     void setScrollBarRoomKept(bool kept) { scrollBarRoomKept_ = kept; }
@@ -94,6 +106,7 @@ protected:
     // The view's own selection by rectangle stays reachable beside the one by cells above.
     using QTableView::setSelection;
     void keyboardSearch(const QString&) override {}
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void applyHighlight();
@@ -106,4 +119,5 @@ private:
     int colSel_ = 0;
     bool highlight_ = false;
     bool scrollBarRoomKept_ = false;
+    FullTextSource fullText_;
 };

@@ -1,5 +1,6 @@
 #include "ui/gridselection.h"
 
+#include "app/textrules.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
 #include "ui/twips.h"
@@ -28,6 +29,11 @@ GridSelection::GridSelection(FlexGrid* grid, const Options& options)
     rowsViewport_->installEventFilter(this);
     headerViewport_->installEventFilter(this);
     grid_->installEventFilter(this);
+    // A double click on a border fits the column by its bytes, not by the view's measure of
+    // the texts shown (which the columns cut).
+    QHeaderView* header = grid->horizontalHeader();
+    disconnect(header, &QHeaderView::sectionHandleDoubleClicked, grid, nullptr);
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this, &GridSelection::fitColumnToText);
 }
 
 void GridSelection::setColumns(int indexColumn, int fillColumn)
@@ -415,6 +421,25 @@ void GridSelection::fitFillColumn()
     // Only a column as the layout left it is fitted; a border the user dragged stays put.
     if (c < laidOutPx_.size() && grid_->columnWidth(c) == laidOutPx_[c])
         laidOutPx_[c] = grid_->fitColumnToWidth(c);
+}
+
+void GridSelection::fitColumnToText(int c)
+{
+    if (c < 0 || c >= grid_->cols() || c == options_.indexColumn)
+        return;
+    int longest = 0;
+    for (int r = 1; r <= rows_; ++r) {
+        QString text = grid_->fullText(r, c);
+        // A two-line department shows its lines side by side.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        longest = std::max(longest, int(getByteLen(text)));
+    }
+    if (longest == 0)
+        return;
+    // Half a byte more, so that rounding to whole pixels cannot lose the last byte.
+    setColumnTwips(c, longest * kTwipsPerByte + kTwipsPerByte / 2);
+    if (fitAfterBorderDrag())
+        emit columnBytesChanged();
 }
 
 // The fill column takes what the columns before it leave of the width; true when a column's

@@ -10,7 +10,8 @@
 // Ctrl+Space selects or deselects the current row alone, Ctrl+Enter opens the selected row as a
 // double click does, and the menu key or Shift+F10 opens the popup menu of the selection.
 // After a border drag the fill column takes what the others leave of the grid's width, and
-// when a column's width in bytes (twips ÷ 93) changed the window is told to list again.
+// when a column's width in bytes (twips ÷ 93) changed the window is told to list again. A
+// double click on a border fits the column at its left to the longest whole text of its rows.
 //
 // The unit moves no menu and no state code: it tells the window what happened, and the window
 // applies the selection to the grid with its own enabling rules.
@@ -92,6 +93,10 @@ public:
     // Widens or narrows the fill column by whole pixels so that the columns fill the visible
     // width exactly, unless the user dragged its border.
     void fitFillColumn();
+    // Widens or narrows column c so that the longest whole text of its rows (the grid's full
+    // texts) fits in its bytes; the fill column then takes the rest, and the window lists
+    // again when a width in bytes changed. Nothing for the index column or an empty column.
+    void fitColumnToText(int c);
 
 signals:
     // A button went down on the rows or the header; the selection has not moved yet.

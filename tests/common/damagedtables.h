@@ -36,7 +36,18 @@ enum class Damage {
     memberCountTooLarge,    // group 16385 claims 3000 members, more than any group may hold
     bothKinds,              // invalid lead byte and the only member deleted (sealed), then a
                             // bit of the header's count flipped
+    // Wrong counts written with valid checksums, on the sample table with two more groups
+    // (16388 and 16389), so that the groups' bytes outrun an individual's 600:
+    countsWrong,            // the header counts 3 individuals and 1 group (sealed)
+    kojinCountOneHigh,      // 6 individuals (sealed)
+    groupCountOneLow,       // 4 groups (sealed)
 };
+
+// Damages whose file holds the two extra groups.
+inline bool hasExtraGroups(Damage d)
+{
+    return d == Damage::countsWrong || d == Damage::kojinCountOneHigh || d == Damage::groupCountOneLow;
+}
 
 struct DamageName {
     Damage damage;
@@ -61,6 +72,9 @@ inline const std::vector<DamageName>& allDamages()
         {Damage::memberCountWrong, "member_count_wrong"},
         {Damage::memberCountTooLarge, "member_count_too_large"},
         {Damage::bothKinds, "both_kinds"},
+        {Damage::countsWrong, "counts_wrong"},
+        {Damage::kojinCountOneHigh, "individual_count_one_high"},
+        {Damage::groupCountOneLow, "group_count_one_low"},
     };
     return all;
 }
@@ -117,7 +131,17 @@ inline DestTable sampleTable(Damage damage = Damage::none)
     if (damage == Damage::onlyMemberDeleted || damage == Damage::bothKinds)
         last = {9};
     t.insertGroup(16387, sampleGroup(QStringLiteral("会議"), QStringLiteral("かいぎ")), last);
+    if (hasExtraGroups(damage)) {
+        t.insertGroup(16388, sampleGroup(QStringLiteral("総務"), QStringLiteral("そうむ")), {1, 2, 3, 4, 5});
+        t.insertGroup(16389, sampleGroup(QStringLiteral("全員"), QStringLiteral("ぜんいん")), {2, 16385, 16388});
+    }
     return t;
+}
+
+// The table a repair that keeps every intact entry gives back.
+inline DestTable intactTable(Damage damage)
+{
+    return sampleTable(hasExtraGroups(damage) ? damage : Damage::none);
 }
 
 // Offsets in the file of the sample table.
@@ -199,6 +223,16 @@ inline QByteArray damagedFile(Damage damage)
         f[kojinEntry(3)] = 2;
         seal(f);
         break;
+    case Damage::countsWrong:
+    case Damage::kojinCountOneHigh:
+    case Damage::groupCountOneLow: {
+        const int kojin = damage == Damage::countsWrong ? 3 : damage == Damage::kojinCountOneHigh ? 6 : 5;
+        const int groups = damage == Damage::countsWrong ? 1 : damage == Damage::groupCountOneLow ? 4 : 5;
+        f[12] = char(kojin);
+        f[14] = char(groups);
+        seal(f);
+        break;
+    }
     case Damage::memberCountWrong:
     case Damage::memberCountTooLarge: {
         const int count = damage == Damage::memberCountWrong ? 100 : 3000;

@@ -6,8 +6,11 @@
 
 #include "ui/flexgrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 
@@ -52,6 +55,20 @@ public:
     void doubleClick(const QPoint& p) { send(DoubleClick, p, Qt::LeftButton); }
 
     void clickRow(int row, Qt::MouseButton b = Qt::LeftButton) { click(cell(row), b); }
+    // A double click on the border at the right of column col.
+    void doubleClickBorder(int col) { doubleClick(border(col)); }
+    // The tooltip shown when the pointer rests on a cell: the help event goes to the rows'
+    // viewport as the toolkit sends it; "" when no tooltip is shown.
+    QString toolTip(int row, int col) const
+    {
+        // A tooltip still shown from before goes first (it fades out after a moment).
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        const QPoint at = cell(row, col);
+        QHelpEvent e(QEvent::ToolTip, at, grid_->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid_->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
     // Presses on a row, moves through the points, releases at the last.
     void drag(const QPoint& from, const QList<QPoint>& path)
     {

@@ -181,6 +181,8 @@ public:
     bool ok() const { return ran_ == acts_.size() && failures_.isEmpty(); }
     // How many of the queued answers found their modal window.
     std::size_t answered() const { return ran_; }
+    // True once the answer has stopped watching: every queued answer ran, or its time ran out.
+    bool finished() const { return !timer_.isActive(); }
     QString failures() const
     {
         if (ran_ == 0)

@@ -43,6 +43,28 @@ private slots:
         desk = nullptr;
     }
 
+    // Members are picked from the main list: the group window leaves its names in view, here
+    // on a screen too narrow for both windows side by side (the placement for other screens and
+    // positions is tested with the placement itself).
+    void placedBesideTheMainList()
+    {
+        frmMain* m = fx->main;
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        frmGroup* w = fx->open(1, 0);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect g = w->frameGeometry();
+        QVERIFY(m->screen()->availableGeometry().contains(g));
+        FlexGrid* grid = m->grid();
+        QRect names(grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(1), 0)),
+                          QSize(grid->columnWidth(1), grid->viewport()->height()));
+        // At least the left half of the name column shows.
+        names.setWidth(names.width() / 2);
+        QVERIFY2(!g.intersects(names), qPrintable(QStringLiteral("group window %1,%2 %3x%4 over the names at %5,%6")
+                                                       .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                                                       .arg(names.x()).arg(names.y())));
+    }
+
     void newGroupFromSelectionOpensSortedByReading()
     {
         addThree();

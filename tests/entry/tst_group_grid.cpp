@@ -1,5 +1,6 @@
 // The member grid of the group window: menu enabling, selection by mouse with auto-scroll,
 // the swallowed keys, the popup menu's commands with undo and paste, and column widths.
+#include "griddriver.h"
 #include "tst_group_fixture.h"
 
 using namespace grouptest;
@@ -295,6 +296,23 @@ private slots:
         QCOMPARE(frmGroup::instance(), w);
         if (beeps)
             QCOMPARE(g->topRow(), 1);
+    }
+
+    // A member's text cut to its column shows whole as the cell's tooltip; a double click on
+    // the column's border fits the column to it.
+    void cutCellsShowTheirWholeText()
+    {
+        const int16_t p = addKojin(s("株式会社山田製作所大阪"), s("やまだ"), QStringLiteral("06-1234-5678"), s("部署"));
+        frmGroup* w = fx->open(2, addGroup(s("班"), s("はん"), {p}));
+        FlexGrid* g = grid(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        GridDriver drv(g);
+        QCOMPARE(g->textMatrix(1, 0), s("株式会社山田"));
+        QCOMPARE(drv.toolTip(1, 0), s("株式会社山田製作所大阪"));
+        QCOMPARE(drv.toolTip(1, 1), QString());
+        drv.doubleClickBorder(0);
+        QCOMPARE(g->textMatrix(1, 0), s("株式会社山田製作所大阪"));
+        QCOMPARE(drv.toolTip(1, 0), QString());
     }
 
     // Member rows selected with the keyboard: the delete button and the popup follow them.

@@ -422,6 +422,20 @@ private slots:
         fx->settle();
     }
 
+    // A result's text cut to its column shows whole as the cell's tooltip.
+    void cutCellsShowTheirWholeText()
+    {
+        loadOffice();
+        frmSrch* w = fx->openSearch();
+        search(w, s("ABC"));
+        FlexGrid* g = results(w);
+        GridDriver drv(g);
+        QCOMPARE(w->resultCount(), 1);
+        QCOMPARE(g->textMatrix(1, 2), QStringLiteral("+81-3-9999-0"));
+        QCOMPARE(drv.toolTip(1, 2), QStringLiteral("+81-3-9999-0008"));
+        QCOMPARE(drv.toolTip(1, 1), QString());
+    }
+
     // A result selected with the keyboard opens with Ctrl+Enter as with a double click.
     void keyboardOpensAResult()
     {

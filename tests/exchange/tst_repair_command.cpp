@@ -45,6 +45,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A result message with the count of entries that could not be kept.
+QString result(const QString& text, int lost = 0)
+{
+    return text + QStringLiteral("\r\n\r\n残せなかった宛先: %1件").arg(lost);
+}
+
 // "style|text" for a message of this command.
 QString box(int style, const QString& text)
 {
@@ -130,26 +136,29 @@ void RepairCommandTest::flow_data()
     QTest::newRow("healthy") << QStringLiteral("healthy") << true << int(vbOK)
                              << QStringList{box(vbInformation, kHealthy)} << none << QStringLiteral("unchanged");
     QTest::newRow("count repaired, saved over the file")
-        << QStringLiteral("truncated_in_group") << true << int(vbOK) << QStringList{box(vbInformation, kCount)}
+        << QStringLiteral("truncated_in_group") << true << int(vbOK) << QStringList{box(vbInformation, result(kCount))}
         << QStringLiteral("same") << QStringLiteral("same");
     QTest::newRow("count repaired, save cancelled")
-        << QStringLiteral("garbage_appended") << true << int(vbOK) << QStringList{box(vbInformation, kCount)}
+        << QStringLiteral("garbage_appended") << true << int(vbOK) << QStringList{box(vbInformation, result(kCount))}
         << QStringLiteral("cancel") << QStringLiteral("unchanged");
     QTest::newRow("texts repaired, saved under another name")
-        << QStringLiteral("invalid_lead_byte") << true << int(vbOK) << QStringList{box(vbInformation, kText)}
+        << QStringLiteral("invalid_lead_byte") << true << int(vbOK) << QStringList{box(vbInformation, result(kText))}
         << QStringLiteral("other") << QStringLiteral("other");
     QTest::newRow("both kinds and a group without members")
         << QStringLiteral("both_kinds") << true << int(vbOK)
-        << QStringList{box(vbInformation, kBoth), box(vbExclamation, kEmptyGroups)} << QStringLiteral("same")
+        << QStringList{box(vbInformation, result(kBoth)), box(vbExclamation, kEmptyGroups)} << QStringLiteral("same")
         << QStringLiteral("same");
     QTest::newRow("saving over the open table is refused")
         << QStringLiteral("choice_out_of_range") << true << int(vbOK)
-        << QStringList{box(vbInformation, kText), box(vbCritical, kIsOpen)} << QStringLiteral("open table")
+        << QStringList{box(vbInformation, result(kText)), box(vbCritical, kIsOpen)} << QStringLiteral("open table")
         << QStringLiteral("unchanged");
     QTest::newRow("save that fails")
         << QStringLiteral("repeated_index") << true << int(vbOK)
-        << QStringList{box(vbInformation, kCount), box(vbCritical, kWriteFailed)} << QStringLiteral("nowhere")
+        << QStringList{box(vbInformation, result(kCount, 1)), box(vbCritical, kWriteFailed)} << QStringLiteral("nowhere")
         << QStringLiteral("unchanged");
+    QTest::newRow("counts wrong with valid checksums: every entry kept")
+        << QStringLiteral("counts_wrong") << true << int(vbOK) << QStringList{box(vbInformation, result(kCount))}
+        << QStringLiteral("same") << QStringLiteral("same");
 }
 
 void RepairCommandTest::flow()
@@ -184,6 +193,8 @@ void RepairCommandTest::flow()
     }
     const QString other = fx->path(QStringLiteral("other.mrv"));
     QFile::remove(other);
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
 
     fx->load(openTable);
     QCOMPARE(int(fileState), 2);
@@ -218,7 +229,8 @@ void RepairCommandTest::flow()
         const FileDialogRequest& s = desk->dialogs[1].request;
         QVERIFY(desk->dialogs[1].save);
         QCOMPARE(s.title, QStringLiteral("ﾌｧｲﾙ名をつけて保存"));
-        QCOMPARE(s.fileName, path);
+        // Beside the damaged file, not over it.
+        QCOMPARE(s.fileName, path.chopped(4) + QStringLiteral("_修復済.mrv"));
         QCOMPARE(s.filter, kFilter);
         QCOMPARE(s.flags, 32774);
     }
@@ -238,7 +250,13 @@ void RepairCommandTest::flow()
         bool empty = false;
         QCOMPARE(repairTableBytes(bytes, expected, found, empty), FileResult::ok);
         QCOMPARE(fileBytes(saved), serializeTable(*expected));
+        if (file == QStringLiteral("counts_wrong"))
+            QCOMPARE(fileBytes(saved), serializeTable(damaged::intactTable(Damage::countsWrong)));
     }
+    // Saved over the damaged file, its bytes stay beside it.
+    QCOMPARE(QFile::exists(backup), outcome == QStringLiteral("same"));
+    if (outcome == QStringLiteral("same"))
+        QCOMPARE(fileBytes(backup), bytes);
     QCOMPARE(fileBytes(openTable), openBytes);
     QCOMPARE(int(fileState), 2);
     QCOMPARE(workFileName, openTable);
@@ -289,10 +307,11 @@ void RepairCommandTest::fileThatFailedToOpenCanBeRepaired()
 
     desk->answerFileDialog(path);
     desk->expectBox(kQuestion, kTitle, vbOKCancel | vbQuestion, vbOK);
-    expectBoxes({box(vbInformation, kCount)});
+    expectBoxes({box(vbInformation, result(kCount))});
     desk->answerFileDialog(path);
     runCommand();
     QCOMPARE(fileBytes(path), serializeTable(damaged::sampleTable()));
+    QCOMPARE(fileBytes(path + QStringLiteral(".bak")), damaged::damagedFile(Damage::headerCountFlipped));
     QCOMPARE(VN_openDataBase(path), kVnOk);
     QCOMPARE(VN_closeDataBase(1), kVnOk);
 }

@@ -7,6 +7,7 @@
 #include "mainfixture.h"
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
+#include "store/recordrules.h"
 #include "typing.h"
 #include "ui/flexgrid.h"
 
@@ -34,6 +35,23 @@ uint8_t favoritesOf(int16_t idx)
     }
     KojinRecord r;
     return VN_readKojin(r, idx) == 0 ? r.okonomi : 255;
+}
+
+QVector<int16_t> membersOf(int16_t group)
+{
+    QVector<int16_t> out;
+    GroupRecord g;
+    if (VN_openGroup(group) != 0)
+        return {-1};
+    if (VN_readGroupData(g) == 0) {
+        for (int i = 0; i < g.memberCount; ++i) {
+            IndexList e = {};
+            if (VN_readGroupMember(e) == 0)
+                out << e.idx;
+        }
+    }
+    (void)VN_closeGroup();
+    return out;
 }
 
 bool exists(int16_t idx)
@@ -269,7 +287,7 @@ private slots:
             QCOMPARE(text(1), QStringLiteral("人3"));
             QCOMPARE(text(2), QString());
             QCOMPARE(text(4), QStringLiteral("03"));
-            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3ばん"));
             w->findChild<QPushButton*>(QStringLiteral("cmdKjnOK"))->click();
         } else {
             frmGroup* w = frmGroup::instance();
@@ -279,7 +297,7 @@ private slots:
             QCOMPARE(w->shownMembers(), (QVector<int16_t>{people[0], people[1]}));
             QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkGrpOKO"))->isChecked());
             QCOMPARE(w->findChild<QComboBox*>(QStringLiteral("cboGrpOKO"))->currentIndex(), 2);
-            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎ"));
+            typeText(w->findChild<QLineEdit*>(QStringLiteral("txtGrp(2)")), QStringLiteral("あかいぎしつ"));
             w->findChild<QPushButton*>(QStringLiteral("cmdGrpOK"))->click();
         }
         QApplication::processEvents();
@@ -299,6 +317,85 @@ private slots:
             QCOMPARE(int(g.memberCount), 2);
             QCOMPARE(int(g.okonomi), 3);
         }
+
+        // Undo of the move takes the entry out again: the list is as after the cut, where it
+        // can be pasted again or the cut undone.
+        QVERIFY(m->mnuE(0)->isEnabled());
+        QVERIFY(!m->mnuE(3)->isEnabled());
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        key(Qt::Key_Z);
+        QCOMPARE(int(mainState), 11);
+        QCOMPARE(shownNames().size(), 4);
+        QVERIFY(!shownNames().contains(group ? QStringLiteral("会議") : QStringLiteral("人3")));
+        if (group)
+            QCOMPARE(membersOf(idx), QVector<int16_t>{-1});
+        else
+            QVERIFY(!exists(idx));
+        QVERIFY(m->mnuE(0)->isEnabled());
+        QVERIFY(m->mnuE(3)->isEnabled());
+        // Undo of the cut then brings back what was cut, not what the paste window held.
+        key(Qt::Key_Z);
+        QCOMPARE(shownNames(), (QStringList{"人1", "人2", "人3", "人4", "会議"}));
+        if (group) {
+            QCOMPARE(membersOf(idx), (QVector<int16_t>{people[0], people[1]}));
+            GroupRecord g;
+            QCOMPARE(int(VN_openGroup(idx)), 0);
+            QCOMPARE(int(VN_readGroupData(g)), 0);
+            (void)VN_closeGroup();
+            QCOMPARE(fieldToStr(g.yomi), QStringLiteral("あかいぎ"));
+        } else {
+            KojinRecord r;
+            QCOMPARE(int(VN_readKojin(r, idx)), 0);
+            QCOMPARE(fieldToStr(r.yomi), QStringLiteral("あ3"));
+        }
+    }
+
+    // A cut and a paste move an individual: it comes back under its number into the groups it
+    // was cut from, in its place, unless a group is gone or has filled up since.
+    void cutThenPasteReturnsTheIndividualToItsGroups()
+    {
+        const int16_t moved = people[2];
+        const int16_t sales = addGroup(QStringLiteral("営業"), QStringLiteral("かえいぎょう"), {people[0], moved, people[1]});
+        const int16_t alone = addGroup(QStringLiteral("単独"), QStringLiteral("かたんどく"), {moved});
+        const int16_t gone = addGroup(QStringLiteral("解散"), QStringLiteral("かかいさん"), {moved, people[0]});
+        QVector<int16_t> crowd{moved};
+        for (int i = 1; i < kMaxGroupMembers; ++i)
+            crowd << addKojin({QStringLiteral("さ%1").arg(i), QStringLiteral("さ%1").arg(i), QStringLiteral("09")});
+        const int16_t full = addGroup(QStringLiteral("満員"), QStringLiteral("かまんいん"), crowd);
+        const int16_t newcomer = addKojin({QStringLiteral("新人"), QStringLiteral("しんじん"), QStringLiteral("08")});
+        QVERIFY(sales && alone && gone && full && newcomer && !crowd.contains(0));
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        GridDriver grid(m->grid());
+        clickTab(0);
+        QCOMPARE(shownNames(), (QStringList{"人1", "人2", "人3", "人4"}));
+
+        grid.clickRow(3);
+        key(Qt::Key_X);
+        QCOMPARE(membersOf(sales), (QVector<int16_t>{people[0], people[1]}));
+        // Meanwhile one group is deleted and the full one takes a newcomer in the free place.
+        QCOMPARE(int(VN_delGroupData(gone)), 0);
+        const QVector<int16_t> refilled = crowd.mid(1) << newcomer;
+        QCOMPARE(addGroup(QStringLiteral("満員"), QStringLiteral("かまんいん"), refilled, 0, full), full);
+
+        key(Qt::Key_V);
+        frmKojin* w = frmKojin::instance();
+        QVERIFY(w);
+        typeText(w->findChild<QLineEdit*>(QStringLiteral("txtKjn(2)")), QStringLiteral("あ3"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdKjnOK"))->click();
+        QApplication::processEvents();
+        QVERIFY(!frmKojin::instance());
+
+        KojinRecord r;
+        QCOMPARE(int(VN_readKojin(r, moved)), 0);
+        QCOMPARE(fieldToStr(r.name), QStringLiteral("人3"));
+        QCOMPARE(membersOf(sales), (QVector<int16_t>{people[0], moved, people[1]}));
+        QCOMPARE(membersOf(alone), (QVector<int16_t>{moved}));
+        QCOMPARE(membersOf(full), refilled);
+        QCOMPARE(membersOf(gone), QVector<int16_t>{-1});
+        QCOMPARE(shownNames(), (QStringList{"人1", "人2", "人3", "人4"}));
+
     }
 
     // An entry window that cannot read its destination shows none: not the data of the

@@ -171,6 +171,36 @@ private slots:
         QCOMPARE(panel->x(), search->x() + search->width() + twipsToPixels(50));
         QTest::mouseMove(m->centralWidget(), QPoint(5, m->centralWidget()->height() - 5));
         QVERIFY(!panel->isVisible());
+        // Leaving a button straight onto the list hides the tooltip too.
+        QTest::mouseMove(search);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 2500);
+        QTest::mouseMove(m->grid(), m->grid()->rect().center());
+        QVERIFY(!panel->isVisible());
+        QTest::qWait(1200);   // two ticks of the timer: it does not bring the tooltip back
+        QVERIFY(!panel->isVisible());
+    }
+
+    // Without a table the toolbar's entry and search buttons refuse, as their menus are off.
+    void toolbarWithoutATableRefuses_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("new individual") << 6;
+        QTest::newRow("new group") << 7;
+        QTest::newRow("search") << 9;
+    }
+    void toolbarWithoutATableRefuses()
+    {
+        QFETCH(int, button);
+        frmMain* m = fx->load();
+        m->show();
+        m->setTableMenu(0);
+        fileState = 0;
+        const int beeps = desk->beeps;
+        m->findChild<QToolButton*>(QStringLiteral("ssCmd(%1)").arg(button))->click();
+        QApplication::processEvents();
+        QCOMPARE(desk->beeps, beeps + 1);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible() || w == m, qPrintable(w->objectName()));
     }
 
     void shrinkingSnapsBack()

@@ -180,6 +180,35 @@ private slots:
         QVERIFY(getByteLen(shown) >= bytes - 1);
     }
 
+    // Fax numbers cut at the column's width look alike; the whole number shows as the cell's
+    // tooltip, and a double click on the column's border fits the column to its longest text.
+    void cutCellsShowTheirWholeText()
+    {
+        frmMain* m = openWith([] {
+            for (const char* fax : {"03-5555-0011", "03-5555-0012", "03-5555-0015"})
+                addKojin({QStringLiteral("支店"), QStringLiteral("あ"), QString::fromLatin1(fax), QString()});
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        FlexGrid* g = m->grid();
+        GridDriver drv(g);
+        QCOMPARE(g->textMatrix(0, 2), QStringLiteral("ﾌｧｸｽ番号"));
+        QCOMPARE(column(2), (QStringList{"03-5555-001", "03-5555-001", "03-5555-001"}));
+        QCOMPARE(drv.toolTip(1, 2), QStringLiteral("03-5555-0011"));
+        QCOMPARE(drv.toolTip(3, 2), QStringLiteral("03-5555-0015"));
+        QCOMPARE(drv.toolTip(2, 1), QString());   // the name is whole
+        QCOMPARE(drv.toolTip(5, 2), QString());   // a blank row
+
+        drv.doubleClickBorder(2);
+        QCOMPARE(column(2), (QStringList{"03-5555-0011", "03-5555-0012", "03-5555-0015"}));
+        QCOMPARE(g->colWidthTwips(2) / 93, 12);
+        QCOMPARE(drv.toolTip(1, 2), QString());
+        // The last column still fills the rest of the width.
+        int sum = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            sum += g->columnWidth(c);
+        QCOMPARE(sum, g->viewport()->width());
+    }
+
     void widerColumnListsTheTabAgain()
     {
         frmMain* m = openWith([] {

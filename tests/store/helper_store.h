@@ -30,3 +30,5 @@ QString textOf(const char* field, std::size_t width);
 
 QByteArray fileBytes(const QString& path);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// The access bits of a file (e.g. 0600); -1 when it cannot be examined.
+int modeOf(const QString& path);

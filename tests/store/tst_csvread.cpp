@@ -434,6 +434,8 @@ void TestCsvRead::logLayout()
     QCOMPARE(VN_getLogFileName(path), kVnOk);
     QVERIFY(path.startsWith(dir_.filePath(QStringLiteral("data/karumio/log/csv_"))));
     QVERIFY(path.endsWith(QStringLiteral(".log")));
+    // The quoted records may hold box passwords: only the owner may read the log.
+    QCOMPARE(modeOf(path), 0600);
     // Shift-JIS with CR LF: no bare LF.
     const QByteArray bytes = fileBytes(path);
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));

@@ -45,12 +45,12 @@ QStringList describe(const DestTable& t)
     return lines;
 }
 
-// The healthy description with the row's edits: "-n" removes entry n, a line replaces the
-// line of its entry.
-QStringList expectedLines(const QStringList& edits)
+// The description of the table that keeps every intact entry, with the row's edits: "-n"
+// removes entry n, a line replaces the line of its entry.
+QStringList expectedLines(const QStringList& edits, Damage damage = Damage::none)
 {
     QMap<int, QString> lines;
-    for (const QString& l : describe(damaged::sampleTable()))
+    for (const QString& l : describe(damaged::intactTable(damage)))
         lines[l.section(QLatin1Char(' '), 0, 0).toInt()] = l;
     for (const QString& e : edits) {
         if (e.startsWith(QLatin1Char('-')))
@@ -120,10 +120,11 @@ void TestRepair::damages_data()
     QTest::addColumn<int>("noMembers");
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("lost");   // entries that could not be kept
 
     auto row = [](const char* name, Damage d, bool opens, int result, int flag, QStringList edits,
-                  const char* note = "") {
-        QTest::newRow(name) << int(d) << opens << result << flag << edits << QString::fromLatin1(note);
+                  const char* note = "", int lost = 0) {
+        QTest::newRow(name) << int(d) << opens << result << flag << edits << QString::fromLatin1(note) << lost;
     };
     row("healthy", Damage::none, true, 0, 0, {});
     row("flipped byte in a text", Damage::textByteFlipped, false, 1, 0,
@@ -132,7 +133,7 @@ void TestRepair::damages_data()
     row("truncated in a group's members", Damage::truncatedInGroup, false, 1, 0,
         {QStringLiteral("16387 name=会議 members=5")}, "member list of group 16387");
     row("truncated in a group's record", Damage::truncatedInGroupRecord, false, 1, 0,
-        {QStringLiteral("-16387")}, "group cut inside its record");
+        {QStringLiteral("-16387")}, "group cut inside its record", 1);
     row("garbage appended", Damage::garbageAppended, false, 1, 0, {}, "bytes after the body");
     row("member naming a deleted entry", Damage::memberOfDeleted, false, 1, 0, {});
     row("only member deleted", Damage::onlyMemberDeleted, false, 1, 1,
@@ -145,13 +146,20 @@ void TestRepair::damages_data()
         {QStringLiteral("5 name=加藤 美咲 yomi=かとう fax=03-5555-0001 fav=0 com=0")});
     row("repeated index number", Damage::repeatedIndex, false, 1, 0,
         {QStringLiteral("-3"), QStringLiteral("16385 name=営業 members=1,2")},
-        "individual number 2 repeated, dropped");
+        "individual number 2 repeated, dropped", 1);
     row("member count wrong", Damage::memberCountWrong, false, 1, 0, {}, "member list of group 16385");
     row("member count beyond any group", Damage::memberCountTooLarge, false, 1, 0, {},
         "member list of group 16385");
     row("both kinds and a group without members", Damage::bothKinds, false, 3, 1,
         {QStringLiteral("1 name=青木 一郎? yomi=あおき fax=03-3201-1111 fav=0 com=0"),
          QStringLiteral("16387 name=会議 members=")});
+    // Wrong counts with valid checksums: the body's own lengths keep every entry.
+    row("counts wrong, checksums valid", Damage::countsWrong, false, 1, 0, {},
+        "counts corrected to 5 individuals and 5 groups");
+    row("individual count one too high", Damage::kojinCountOneHigh, false, 1, 0, {},
+        "counts corrected to 5 individuals and 5 groups");
+    row("group count one too low", Damage::groupCountOneLow, false, 1, 0, {},
+        "counts corrected to 5 individuals and 5 groups");
 }
 
 void TestRepair::damages()
@@ -162,6 +170,7 @@ void TestRepair::damages()
     QFETCH(int, noMembers);
     QFETCH(QStringList, edits);
     QFETCH(QString, note);
+    QFETCH(int, lost);
 
     const QByteArray bytes = damaged::damagedFile(Damage(damage));
     const QString file = path(QStringLiteral("damaged.mrv"));
@@ -183,14 +192,15 @@ void TestRepair::damages()
     QCOMPARE(int(VN_getRepairResult(run, found)), result);
     QCOMPARE(int(found), result);
     QCOMPARE(int(w.noMembers), noMembers);
+    QCOMPARE(int(VN_getRepairLostCount(run)), lost);
     QCOMPARE(VN_endFileRepair(run, file, found, buffer, out, 1, 0), kVnOk);
 
     QCOMPARE(fileBytes(file), bytes);   // the damaged file is only read
     std::optional<DestTable> repaired;
     QCOMPARE(loadTableFile(out, repaired), FileResult::ok);
-    QCOMPARE(describe(*repaired), expectedLines(edits));
+    QCOMPARE(describe(*repaired), expectedLines(edits, Damage(damage)));
     if (edits.isEmpty())   // nothing of the contents was lost: the healthy file comes back
-        QCOMPARE(fileBytes(out), serializeTable(damaged::sampleTable()));
+        QCOMPARE(fileBytes(out), serializeTable(damaged::intactTable(Damage(damage))));
     QCOMPARE(VN_openDataBase(out), kVnOk);
     QCOMPARE(VN_closeDataBase(1), kVnOk);
 
@@ -279,7 +289,11 @@ void TestRepair::healthyFullTable()
 void TestRepair::saveOverTheDamagedFile()
 {
     const QString file = path(QStringLiteral("over.mrv"));
-    QVERIFY(writeBytes(file, damaged::damagedFile(Damage::truncatedInGroup)));
+    const QString backup = file + QStringLiteral(".bak");
+    const QByteArray bytes = damaged::damagedFile(Damage::truncatedInGroup);
+    QVERIFY(writeBytes(file, bytes));
+    QVERIFY(writeBytes(backup, "an older backup"));
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     int32_t run = 0;
     int32_t found = 0;
     RepairNote buffer;
@@ -291,6 +305,19 @@ void TestRepair::saveOverTheDamagedFile()
     QCOMPARE(describe(*t), expectedLines({QStringLiteral("16387 name=会議 members=5")}));
     QCOMPARE(VN_openDataBase(file), kVnOk);
     QCOMPARE(VN_closeDataBase(1), kVnOk);
+    // The damaged file stays beside it, one copy, readable by whom the original was.
+    QCOMPARE(fileBytes(backup), bytes);
+    QVERIFY(!(QFile::permissions(backup) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+
+    // A file saved by someone else after the check is not replaced.
+    QVERIFY(writeBytes(file, bytes));
+    QCOMPARE(VN_startFileRepair(file, run, buffer, found), kVnOk);
+    walkAll(run, found);
+    const QByteArray theirs = serializeTable(damaged::sampleTable()) + QByteArray(1, '\0');
+    QVERIFY(writeBytes(file, theirs));
+    QCOMPARE(VN_endFileRepair(run, file, found, buffer, file, 2, 0), kVnWriteFailed);
+    QCOMPARE(fileBytes(file), theirs);
+    QCOMPARE(fileBytes(backup), bytes);
 }
 
 void TestRepair::failedSaveLeavesNoFile()

@@ -160,9 +160,11 @@ void TestSettings::roundTrip()
     QCOMPARE(VN_IniInfoSetReadInfo(9, format), kVnOk);
     QCOMPARE(VN_IniInfoSetReadInfo(10, format), kVnBadArgument);
 
-    // Each Set wrote the whole file at once; nothing else lies beside it.
+    // Each Set wrote the whole file at once; nothing else lies beside it. It holds the default
+    // box password, so only its owner may read it.
     QCOMPARE(QDir(QFileInfo(iniPath()).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"karumio.ini"});
+    QCOMPARE(modeOf(iniPath()), 0600);
     const Snapshot inMemory = readAll();
     QCOMPARE(VN_ReadFaxFileInfo(), kVnOk);
     const Snapshot s = readAll();
@@ -186,9 +188,13 @@ void TestSettings::roundTrip()
     QVERIFY(text.contains(QStringLiteral("Memo=a=b\\\\c\n")));
     QVERIFY(text.contains(QStringLiteral("[Window]\nLeft=120\nTop=240\n")));
 
-    // VN_WriteFaxFileInfo writes the file again from memory.
+    // VN_WriteFaxFileInfo writes the file again from memory; a file that others could read
+    // before is private afterwards.
     QVERIFY(QFile::remove(iniPath()));
+    QVERIFY(writeBytes(iniPath(), "[Window]\n"));
+    QVERIFY(QFile::setPermissions(iniPath(), QFile::permissions(iniPath()) | QFileDevice::ReadOther));
     QCOMPARE(VN_WriteFaxFileInfo(), kVnOk);
+    QCOMPARE(modeOf(iniPath()), 0600);
     QCOMPARE(VN_ReadFaxFileInfo(), kVnOk);
     const Snapshot again = readAll();
     QCOMPARE(std::memcmp(&again, &s, sizeof s), 0);

@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 class DesktopTest : public QObject {
     Q_OBJECT
@@ -86,6 +89,7 @@ private slots:
             QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         FileDialogRequest r;
         r.title = QStringLiteral("宛先表を開く");
         r.filter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
@@ -93,11 +97,13 @@ private slots:
         r.flags = fdFileMustExist | fdHideReadOnly;
 
         QString title;
-        QStringList labels, buttons, filters, listedMrv, listedAll;
-        auto listed = [](QFileDialog* d) {
+        QStringList labels, buttons, filters, listedMrv, listedAll, typeNames;
+        // The names the dialog lists once it shows `count` files (it reads the folder in the
+        // background).
+        auto listed = [](QFileDialog* d, int count) {
             QStringList names;
             auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
-            (void)QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) > 0; }, 3000);
+            (void)QTest::qWaitFor([view, count] { return view->model()->rowCount(view->rootIndex()) == count; }, 3000);
             for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
                 names << view->model()->index(row, 0, view->rootIndex()).data().toString();
             names.sort();
@@ -116,12 +122,27 @@ private slots:
             auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             for (int i = 0; i < types->count(); ++i)
                 filters << types->itemText(i);
-            listedMrv = listed(d);
+            listedMrv = listed(d, 1);
             types->setCurrentIndex(1);
             emit types->activated(1);
             emit types->textActivated(types->itemText(1));
-            QTest::qWait(300);
-            listedAll = listed(d);
+            listedAll = listed(d, 4);
+            // The type column, once the folder's details are read.
+            auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+            auto typeColumn = [view] {
+                QStringList out;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex i = view->model()->index(row, 0, view->rootIndex());
+                    out << i.data().toString() + QLatin1Char('=') + i.siblingAtColumn(2).data().toString();
+                }
+                out.sort();
+                return out;
+            };
+            (void)QTest::qWaitFor([&] {
+                const QStringList now = typeColumn();
+                return std::none_of(now.begin(), now.end(), [](const QString& t) { return t.endsWith(QLatin1Char('=')); });
+            }, 3000);
+            typeNames = typeColumn();
             d->reject();
         });
         QCOMPARE(RealDesktop().openFileDialog(r), QString());
@@ -131,8 +152,12 @@ private slots:
                                       QStringLiteral("ファイルの種類:")}));
         QCOMPARE(buttons, (QStringList{QStringLiteral("開く(&O)"), QStringLiteral("キャンセル")}));
         QCOMPARE(filters, (QStringList{QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*)")}));
-        QCOMPARE(listedMrv, QStringList{QStringLiteral("a.mrv")});
-        QCOMPARE(listedAll, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("b.txt"), QStringLiteral("noext")}));
+        QCOMPARE(listedMrv, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("sub")}));
+        QCOMPARE(listedAll, (QStringList{QStringLiteral("a.mrv"), QStringLiteral("b.txt"), QStringLiteral("noext"),
+                                         QStringLiteral("sub")}));
+        // The type names are the program's, in Japanese, a table file's included.
+        QCOMPARE(typeNames, (QStringList{QStringLiteral("a.mrv=ｶﾙﾐｵ ファクス宛先表"), QStringLiteral("b.txt=TXT ファイル"),
+                                     QStringLiteral("noext=ファイル"), QStringLiteral("sub=フォルダー")}));
     }
 
     void stderrAnswersDefaults()
@@ -159,7 +184,7 @@ private slots:
     void modalAnswerReportsNoWindow()
     {
         ModalAnswer answer([](QWidget*, ModalAnswer&) {}, 100);
-        QTest::qWait(250);
+        QTRY_VERIFY(answer.finished());
         QVERIFY(!answer.ok());
         QCOMPARE(answer.failures(), QStringLiteral("no modal window came up"));
     }
@@ -199,7 +224,7 @@ private slots:
         answer.then([&](QWidget* w, ModalAnswer&) { seen << w->objectName(); });
         QCOMPARE(first.exec(), int(QDialog::Accepted));
         QCOMPARE(second.exec(), int(QDialog::Rejected));
-        QTest::qWait(450);
+        QTRY_VERIFY(answer.finished());
         QCOMPARE(seen, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QVERIFY(!answer.ok());
         QCOMPARE(answer.failures(), QStringLiteral("only 2 of 3 modal windows came up"));
