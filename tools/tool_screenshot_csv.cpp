@@ -1,6 +1,6 @@
 // Saves pictures of the windows of the CSV import and export, as a desktop shows them:
 //   tool_screenshot_csv <folder>
-// writes frmLogMg.png (the failure notice), frmLogDg.png (the log viewer on a log of the
+// writes frmLogMg.png (the notice after an import, with its counts), frmLogDg.png (the log viewer on a log of the
 // sample faults), frmCsvWrite.png (the export settings) and frmMsg.png (the progress window).
 // Run it under xvfb-run.
 #include "app/globals.h"
@@ -48,7 +48,10 @@ int main(int argc, char** argv)
             "\t16386,全員,ぜんいん,2024/05/01,1,2,4\r\n")));
     }
 
-    auto* notice = new frmLogMg(&main);
+    // A run with a refused record, a declined one and a member left out of a group.
+    ImportNotice counts;
+    counts.counts = ImportCounts{1021, 12, 3, 2, 1};
+    auto* notice = new frmLogMg(&main, counts);
     auto* viewer = new frmLogDg(&main);
     QString path = log;
     viewer->getLogFileName(path);

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "exchange/csvexport.h"
 #include "exchange/csvimport.h"
+#include "exchange/frmLogMg.h"
 #include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -64,8 +65,9 @@ bool sameFile(const QString& a, const QString& b)
 }
 
 // What whoever reads the messages of a batch run needs after a CSV read: where its log is (or
-// why it could not be written) and how many values were changed on the way in. Always on
-// standard error, also when the boxes are shown.
+// why it could not be written), how many values were changed on the way in, and then also what
+// was registered and what was not. Always on standard error, also when the boxes are shown; a
+// run with nothing to report says nothing.
 void tellReadReport(const CsvReadReport& report)
 {
     QStringList lines;
@@ -75,8 +77,13 @@ void tellReadReport(const CsvReadReport& report)
         lines << QStringLiteral("ﾛｸﾞ: ") + report.logPath;
     else if (!report.logError.isEmpty())
         lines << QStringLiteral("ﾛｸﾞを書き込めませんでした: ") + report.logError;
-    if (!lines.isEmpty())
-        writeToStderr(lines.join(QLatin1Char('\n')));
+    if (lines.isEmpty())
+        return;
+    // A batch run passes no duplicate over: those are not counted.
+    const QStringList counts = importCountLines(countsOfRun(report, csvKojinAdded, csvGroupAdded));
+    lines.prepend(counts.at(2));
+    lines.prepend(counts.at(0));
+    writeToStderr(lines.join(QLatin1Char('\n')));
 }
 
 // CSV file (kind 1) or vCard file (3) → table file. Nothing is saved unless the file was read

@@ -145,6 +145,19 @@ int16_t showImportCorrection(int winNo, const ImportCorrectionNote& note)
     return result;
 }
 
+ImportCounts countsOfRun(const CsvReadReport& report, int kojinAdded, int groupAdded)
+{
+    ImportCounts counts;
+    counts.kojin = kojinAdded;
+    counts.groups = groupAdded;
+    counts.duplicates = report.duplicates;
+    // Refused by a check, declined in the correction window, over the maximum, or left when
+    // the run was stopped.
+    counts.refused = std::max(0, report.records - kojinAdded - groupAdded - report.duplicates);
+    counts.warnings = report.warnings;
+    return counts;
+}
+
 namespace {
 
 // The run of readDATA_csv over any file the store reads as destinations (CSV destination
@@ -203,6 +216,7 @@ void readDestinations(const ImportSource& source)
     int16_t requested = 0;
     int32_t readPos = 0;
     int16_t readMode = 0;
+    int16_t opened = -1;
 
     (void)VN_initKojinFlag();
     (void)VN_readDataCount(kojinCount, groupCount);
@@ -236,9 +250,8 @@ void readDestinations(const ImportSource& source)
         choice.skipDuplicates = true;
         VN_CSVRead_Choose(choice);
     }
-    const int16_t opened = VN_CSVRead_Open(path, fileKind, 1, todayYear,
-                                           int16_t((todayMonthDay >> 8) & 0xFF),
-                                           int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
+    opened = VN_CSVRead_Open(path, fileKind, 1, todayYear, int16_t((todayMonthDay >> 8) & 0xFF),
+                             int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
     if (opened != 0) {
         batchOK = 0;
         // The store shows nothing of its own: the reason is told here.
@@ -464,26 +477,25 @@ void readDestinations(const ImportSource& source)
     }
     normalEntry = 1;
 
-    // 13. Stopped by the user.
-    if (endStatus == kCsvEndStopped) {
-        msgBox(QStringLiteral("データ読み込みを中止しました。\r\n個人レコード登録数：") + QString::number(kojinAdded)
-                   + QStringLiteral(" グループレコード登録数：") + QString::number(groupAdded),
-               vbCritical, QStringLiteral("データ読み出し"));
-    }
-
-    // 14. The failure notice; values changed on the way in are told with it, or on their own
-    // (a batch run tells them on standard error).
+    // 13.-14. The closing message: what the run registered, passed over and could not
+    // register, with the values it changed on the way in; a run stopped by the user says so.
+    // A batch run tells a failure in its own box; the batch writes the counts to standard error.
     CsvReadReport report;
     (void)VN_CSVRead_LastReport(report);
     const int failedLogged = loggedCount - std::min<int>(report.duplicates, loggedCount);
-    if (!(tableFull || (incidents < 1 && failedLogged < 1) || result == kCsvGroupsFollow)) {
-        lastRunFailed = true;
-        if (batchMode == 1)
+    const bool failed = !(tableFull || (incidents < 1 && failedLogged < 1) || result == kCsvGroupsFollow);
+    lastRunFailed = failed;
+    if (batchMode == 1) {
+        if (failed)
             msgBox(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。"), vbOKOnly, QStringLiteral("ｶﾙﾐｵ"));
-        else
-            showFailureNotice({true, report.warnings, report.logError});
-    } else if (batchMode == 0 && report.warnings > 0) {
-        showFailureNotice({false, report.warnings, report.logError});
+    } else if (opened == 0 && !tableFull) {
+        // A table full before the run registered nothing: its message has closed the run.
+        ImportNotice notice;
+        notice.failed = failed;
+        notice.stopped = endStatus == kCsvEndStopped;
+        notice.counts = countsOfRun(report, kojinAdded, groupAdded);
+        notice.logError = report.logError;
+        showImportSummary(notice);
     }
 
     // 15.

@@ -1,7 +1,8 @@
 // Reading a CSV destination file into the open table (the menu "データ読み込み" →
 // "CSVﾌｧｸｽ宛先表ﾌｧｲﾙ", the user-defined read formats, and the batch conversion): record by
 // record through the store, with the table's maxima, the entry windows for interactive
-// correction, the progress window, and at the end the failure notice that leads to the log.
+// correction, the progress window, and at the end the counts of the run, in the notice that
+// leads to the log when something was not registered or was changed.
 #pragma once
 
 #include "entry/entrywindows.h"
@@ -10,6 +11,8 @@
 #include <cstdint>
 
 class QWidget;
+struct CsvReadReport;
+struct ImportCounts;
 
 // Index numbers registered when the run started (individuals, groups), filled from element 0;
 // emptied when the run ends.
@@ -30,6 +33,10 @@ void readDATA_vcf();
 
 // True when the last run ended with the failure notice (some record was not registered).
 bool csvImportHadFailures();
+
+// What a read through the store came to, from its report and the entries it registered: every
+// record handed out or passed over that is neither registered nor a duplicate counts as refused.
+ImportCounts countsOfRun(const CsvReadReport& report, int kojinAdded, int groupAdded);
 
 // Shows the individual (winNo 4, on kojinRec) or group (winNo 3, on groupRec and taiwaMembers)
 // entry window modally for the user to correct an imported record, with `note` above its

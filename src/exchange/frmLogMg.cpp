@@ -5,6 +5,7 @@
 #include "store/vn.h"
 #include "ui/flexgrid.h"
 #include "ui/fonts.h"
+#include "ui/desktop.h"
 #include "ui/mainhost.h"
 #include "ui/placement.h"
 
@@ -13,19 +14,40 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+QStringList importCountLines(const ImportCounts& counts)
+{
+    return {QStringLiteral("個人レコード登録数：%1 グループレコード登録数：%2").arg(counts.kojin).arg(counts.groups),
+            QStringLiteral("重複のため登録しなかったレコード数：%1").arg(counts.duplicates),
+            QStringLiteral("登録できなかったレコード数：%1").arg(counts.refused),
+            QStringLiteral("値を変えて登録した項目数：%1").arg(counts.warnings)};
+}
+
+QString importCountsText(const ImportCounts& counts)
+{
+    return importCountLines(counts).join(QStringLiteral("\r\n"));
+}
+
 QString importNoticeText(const ImportNotice& notice)
 {
-    QString text;
-    if (notice.failed)
-        text = QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。");
-    if (notice.warnings > 0) {
-        if (!text.isEmpty())
-            text += QStringLiteral("\r\n");
-        text += QStringLiteral("値を変えて登録した項目が%1件あります。").arg(notice.warnings);
-    }
-    if (notice.logError.isEmpty())
-        return text + QStringLiteral("ﾛｸﾞを参照してください。");
-    return text + QStringLiteral("\r\nﾛｸﾞを書き込めませんでした: ") + notice.logError;
+    QString head;
+    if (notice.stopped)
+        head = QStringLiteral("データ読み込みを中止しました。");
+    else if (notice.failed)
+        head = QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。");
+    else if (notice.counts.warnings > 0)
+        head = QStringLiteral("値を変えて登録した項目があります。");
+    else
+        head = QStringLiteral("データ読み込みが終了しました。");
+    const QString tail = notice.logError.isEmpty() ? QStringLiteral("ﾛｸﾞを参照してください。")
+                                                   : QStringLiteral("ﾛｸﾞを書き込めませんでした: ") + notice.logError;
+    return head + QStringLiteral("\r\n") + importCountsText(notice.counts) + QStringLiteral("\r\n") + tail;
+}
+
+QString importDoneText(const ImportCounts& counts)
+{
+    return QStringLiteral("データ読み込みが終了しました。\r\n") + importCountsText(counts);
 }
 
 frmLogMg::frmLogMg(QWidget* parent, const ImportNotice& notice)
@@ -38,6 +60,11 @@ frmLogMg::frmLogMg(QWidget* parent, const ImportNotice& notice)
     lblMsg = new QLabel(importNoticeText(notice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setWordWrap(true);
+    // The counts keep a line each; only a long reason why the log could not be written wraps.
+    int widest = 0;
+    for (const QString& line : importCountLines(notice.counts))
+        widest = std::max(widest, lblMsg->fontMetrics().horizontalAdvance(line));
+    lblMsg->setMinimumWidth(widest + 2);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdLog = new QPushButton(QStringLiteral("ﾛｸﾞ参照"), this);
@@ -70,6 +97,19 @@ void frmLogMg::cmdLog_Click()
     logPath_ = path;
     logRequested_ = true;
     accept();
+}
+
+bool importNoticeDue(const ImportNotice& notice)
+{
+    return notice.failed || notice.stopped || notice.counts.warnings > 0 || !notice.logError.isEmpty();
+}
+
+void showImportSummary(const ImportNotice& notice)
+{
+    if (importNoticeDue(notice))
+        showFailureNotice(notice);
+    else
+        msgBox(importDoneText(notice.counts), vbInformation, QStringLiteral("ｶﾙﾐｵ"));
 }
 
 void showFailureNotice(const ImportNotice& notice)

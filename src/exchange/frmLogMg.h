@@ -1,23 +1,42 @@
-// The notice after an import: some records were not registered, or values were changed on the
-// way in (or both); "ﾛｸﾞ参照" opens the conversion log of the run in the log viewer. A log that
-// could not be written is said instead, and "ﾛｸﾞ参照" cannot be pressed.
+// The closing message of an import: what it registered, passed over as duplicates and could not
+// register, and how many values it changed on the way in. When some records were not
+// registered, values were changed or the run was stopped, it is the notice with "ﾛｸﾞ参照",
+// which opens the conversion log of the run in the log viewer (a log that could not be written
+// is said instead, and "ﾛｸﾞ参照" cannot be pressed); otherwise an information box.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
 
-// What the notice tells.
+// What an import came to.
+struct ImportCounts {
+    int kojin = 0;           // individuals registered
+    int groups = 0;          // groups registered
+    int duplicates = 0;      // records passed over as equal to an entry of the table
+    int refused = 0;         // records that could not be registered
+    int warnings = 0;        // warning lines of the log: values changed on the way in
+};
+
+// What the closing message tells.
 struct ImportNotice {
     bool failed = true;      // some record was not registered
-    int warnings = 0;        // warning lines of the log: values changed on the way in
+    bool stopped = false;    // the user stopped the run
+    ImportCounts counts;
     QString logError;        // why the log could not be written; empty when it was
 };
 
+// The lines of the counts: registered, duplicates, refused, values changed.
+QStringList importCountLines(const ImportCounts& counts);
+// The same joined by CR LF.
+QString importCountsText(const ImportCounts& counts);
 // The notice's text.
 QString importNoticeText(const ImportNotice& notice);
+// The information box's text after a run that registered what it could without a change.
+QString importDoneText(const ImportCounts& counts);
 
 class frmLogMg : public QDialog {
     Q_OBJECT
@@ -41,3 +60,9 @@ private:
 
 // Shows the notice modally, centred on the screen; after "ﾛｸﾞ参照" shows the log viewer.
 void showFailureNotice(const ImportNotice& notice = {});
+// True when the closing message is the notice: something failed, was changed or stopped, or
+// the log could not be written.
+bool importNoticeDue(const ImportNotice& notice);
+// The closing message of an interactive import: the notice when it is due, else the
+// information box with the counts.
+void showImportSummary(const ImportNotice& notice);

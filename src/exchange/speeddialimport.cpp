@@ -125,9 +125,20 @@ const SpeedDialFile& groupFile()
     return file;
 }
 
-// What the notice after both files tells besides the failures: the values changed on the way
-// in, and a log that could not be written.
+// What the closing message after both files tells besides the failures: the counts of both
+// files, and a log that could not be written.
 ImportNotice runNotice;
+// A file was read: the closing message is due.
+bool runRead = false;
+
+void addCounts(ImportCounts& sum, const ImportCounts& more)
+{
+    sum.kojin += more.kojin;
+    sum.groups += more.groups;
+    sum.duplicates += more.duplicates;
+    sum.refused += more.refused;
+    sum.warnings += more.warnings;
+}
 
 // One run over either file: its records read one by one and registered until the file ends,
 // cannot be read on, or the table holds as many entries of the file's kind as it can (the rest
@@ -243,10 +254,13 @@ int16_t readSpeedDialFile(const SpeedDialFile& file, int16_t& dispFlg)
         (void)VN_CSVRead_Close(endStatus, loggedCount);
         CsvReadReport report;
         if (VN_CSVRead_LastReport(report) == kVnOk) {
-            runNotice.warnings += report.warnings;
+            addCounts(runNotice.counts, countsOfRun(report, kojin ? added : 0, kojin ? 0 : added));
             if (!report.logError.isEmpty())
                 runNotice.logError = report.logError;
         }
+        // A table full before the run read nothing of the file: its message has said so.
+        if (!tableFull)
+            runRead = true;
     }
     endRun();
     if (!opened)
@@ -280,13 +294,14 @@ void readDATA_Tovra()
     int16_t flag1 = 0;
     int16_t flag2 = 0;
     runNotice = ImportNotice{};
+    runRead = false;
     if (readDATA_Tovra_D(flag1) != 0) {
         if (msgBox(QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙの読み込みを行いますか"), vbQuestion + vbYesNo, kTitle) == vbYes)
             readDATA_Tovra_G(flag2);
     }
     runNotice.failed = flag1 == -1 || flag2 == -1;
-    if (runNotice.failed || runNotice.warnings > 0)
-        showFailureNotice(runNotice);
+    if (runRead || runNotice.failed)
+        showImportSummary(runNotice);
 }
 
 int16_t readDATA_Tovra_D(int16_t& dispFlg)

@@ -126,7 +126,7 @@ void readFileUPD()
     mergeTableFile(path);
 }
 
-bool mergeTableFile(const QString& path)
+bool mergeTableFile(const QString& path, bool counted)
 {
     MainHost* host = mainHost();
     QWidget* window = host ? host->hostWindow() : nullptr;
@@ -149,6 +149,7 @@ bool mergeTableFile(const QString& path)
         progress(0, 100);
         const int16_t total = int16_t(otherKojin + otherGroups);
         int16_t pos = 0;
+        ImportCounts counts;
         setHourglass(true);
 
         // 6. Individuals. A record the reader cannot hand out is passed over: the buffer does
@@ -165,13 +166,16 @@ bool mergeTableFile(const QString& path)
                     continue;
                 int16_t isNew = 0;
                 isNewKojin(kojinRec, isNew);
-                if (isNew == 0)
+                if (isNew == 0) {
+                    ++counts.duplicates;
                     continue;
+                }
                 kojinRec.okonomi = 0;
                 if (host)
                     host->updateEditFile(1);
                 const int16_t r = VN_writeKojin(kojinRec, 0, -1);
                 if (r == 0) {
+                    ++counts.kojin;
                     if (host)
                         host->flagFileUpdate(1);
                 } else if (r == kVnFull) {
@@ -197,13 +201,16 @@ bool mergeTableFile(const QString& path)
                     continue;
                 int16_t isNew = 0;
                 isNewGroup(groupRec, members.data(), isNew);
-                if (isNew == 0)
+                if (isNew == 0) {
+                    ++counts.duplicates;
                     continue;
+                }
                 groupRec.okonomi = 0;
                 if (host)
                     host->updateEditFile(1);
                 const int16_t r = VN_writeGroup(groupRec, 0, groupRec.memberCount, members.data());
                 if (r == 0) {
+                    ++counts.groups;
                     if (host)
                         host->flagFileUpdate(1);
                 } else if (r == kVnFull) {
@@ -220,11 +227,19 @@ bool mergeTableFile(const QString& path)
         unloadProgressWindow();
         (void)VN_seqClose(handle);
 
-        // Groups that lost members which are not in this table (the individuals were not
-        // registered, at the limit of 1024) or were left out for that: the log says which.
+        // What the merge came to. Groups that lost members which are not in this table (the
+        // individuals were not registered, at the limit of 1024) or were left out for that:
+        // the log says which, and the notice leads to it.
         CsvReadReport report;
-        if (VN_seqLastReport(report) == kVnOk && (report.logged > 0 || report.warnings > 0))
-            showFailureNotice({report.logged > 0, report.warnings, report.logError});
+        (void)VN_seqLastReport(report);
+        counts.refused = std::max(0, otherKojin + otherGroups - counts.kojin - counts.groups - counts.duplicates);
+        counts.warnings = report.warnings;
+        ImportNotice notice;
+        notice.failed = report.logged > 0;
+        notice.counts = counts;
+        notice.logError = report.logError;
+        if (counted || importNoticeDue(notice))
+            showImportSummary(notice);
     }
 
     // 9.

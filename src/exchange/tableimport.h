@@ -14,10 +14,11 @@
 // The menu entry: asks for the file and a confirmation, merges it, lists the tab again.
 void readFileUPD();
 // Merges the table file `path` into the open table without asking (its messages of the table
-// maxima and of a file that cannot be read are shown) and lists the tab again; false when the
-// file could not be read. Also used to take in the version of the open table that someone else
-// saved meanwhile.
-bool mergeTableFile(const QString& path);
+// maxima and of a file that cannot be read are shown, then the counts of the merge) and lists
+// the tab again; false when the file could not be read. Also used to take in the version of the
+// open table that someone else saved meanwhile: the save that does it (`counted` false) shows
+// the counts only in the notice, when something was not registered or was changed.
+bool mergeTableFile(const QString& path, bool counted = true);
 
 // result := 1 when no individual registered before the merge is the same destination as `rec`
 // (duplicates.h: name, reading, department and fax number), else 0.

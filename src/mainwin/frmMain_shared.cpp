@@ -72,7 +72,9 @@ int16_t frmMain::saveToOwnFile()
                 QString before;
                 (void)VN_diskVersion(before);
                 (void)VN_takeDiskVersion();
-                if (!mergeTableFile(workFileName)) {
+                // Most entries of both versions are the same: only a notice about what could
+                // not be taken in interrupts the save.
+                if (!mergeTableFile(workFileName, false)) {
                     (void)VN_setDiskVersion(before);
                     return 0;
                 }

@@ -6,6 +6,7 @@
 #include "sampletable.h"
 #include "store/cp932.h"
 #include "store/vn.h"
+#include "testdesktop.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -69,4 +70,23 @@ inline QString fileText(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? fromSjis(f.readAll()) : QString();
+}
+
+// The counts that close an import, as its message gives them; `eol` joins the lines (CR LF in a
+// message box, LF in the notice's label).
+inline QString importCounts(int kojin, int groups, int duplicates, int refused, int warnings,
+                            const QString& eol = QStringLiteral("\r\n"))
+{
+    return QStringLiteral("個人レコード登録数：%1 グループレコード登録数：%2").arg(kojin).arg(groups) + eol
+        + QStringLiteral("重複のため登録しなかったレコード数：%1").arg(duplicates) + eol
+        + QStringLiteral("登録できなかったレコード数：%1").arg(refused) + eol
+        + QStringLiteral("値を変えて登録した項目数：%1").arg(warnings);
+}
+
+// Queues the information box that closes an import which registered what it could without
+// changing a value.
+inline void expectImportDone(TestDesktop& desk, int kojin, int groups, int duplicates = 0, int refused = 0)
+{
+    desk.expectBox(QStringLiteral("データ読み込みが終了しました。\r\n") + importCounts(kojin, groups, duplicates, refused, 0),
+                   QStringLiteral("ｶﾙﾐｵ"), vbInformation);
 }

@@ -147,8 +147,11 @@ private slots:
         const QString table = fx->path(QStringLiteral("partly.mrv"));
         QByteArray err;
         QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(fixture(QStringLiteral("csv/fault_members.csv")), table), &err), 3);
-        QVERIFY2(err.contains("karumio: 読み込みに失敗したﾃﾞｰﾀがあります。\n"), err.constData());
-        QVERIFY2(err.contains("karumio: 警告: 値を変えて登録した項目が2件あります。\n"), err.constData());
+        QVERIFY2(err.contains("karumio: 読み込みに失敗したﾃﾞｰﾀがあります。\n"
+                              "karumio: 個人レコード登録数：2 グループレコード登録数：4\n"
+                              "karumio: 登録できなかったレコード数：4\n"
+                              "karumio: 警告: 値を変えて登録した項目が2件あります。\n"),
+                 err.constData());
         const qsizetype at = err.indexOf("karumio: ﾛｸﾞ: ");
         QVERIFY2(at >= 0, err.constData());
         const QString log = QString::fromUtf8(err.mid(at + int(qstrlen("karumio: ﾛｸﾞ: "))).trimmed());

@@ -1,6 +1,7 @@
 // CSV import from the menu: the dialog and the confirmation, the list afterwards, the maxima
 // with their messages, correction in the entry windows (register, do not register, stop), the
-// stop summary, the failure notice with the way to the log, and a file that cannot be opened.
+// closing message with the counts (the notice with the way to the log when something was not
+// registered, changed or stopped), and a file that cannot be opened.
 #include "app/globals.h"
 #include "entry/frmGroup.h"
 #include "entry/frmKojin.h"
@@ -24,7 +25,6 @@
 namespace {
 
 const QString kConfirm = QStringLiteral("データ読み込みを開始してもよろしいですか？");
-const QString kNotice = QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。ﾛｸﾞを参照してください。");
 const QString kKojinLimit = QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。");
 const QString kKojinFull = QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。");
 const QString kGroupFull = QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。");
@@ -94,7 +94,7 @@ private slots:
     void cleanFileIsListed()
     {
         loadTable();
-        startImport(fixture(QStringLiteral("cp932_crlf.csv")));
+        startImport(fixture(QStringLiteral("cp932_crlf.csv")), [&] { expectImportDone(*desk, 3, 1); });
         const ShownDialog& d = desk->dialogs.front();
         QVERIFY(!d.save);
         QCOMPARE(d.request.title, QStringLiteral("既存CSVﾌｧｸｽ宛先表ﾌｧｲﾙを開く"));
@@ -137,7 +137,10 @@ private slots:
         ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
             a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
             a.checkEqual(notice->windowTitle(), QStringLiteral("ｶﾙﾐｵ"), QStringLiteral("its caption"));
-            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(), kNotice, QStringLiteral("its text"));
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n") + importCounts(1, 0, 0, 3, 0, QStringLiteral("\n"))
+                             + QStringLiteral("\nﾛｸﾞを参照してください。"),
+                         QStringLiteral("its text"));
             a.checkEqual(child<QPushButton>(notice, QStringLiteral("cmdLog"))->text(), QStringLiteral("ﾛｸﾞ参照"),
                          QStringLiteral("cmdLog"));
             clickButton(notice, "cmdLog");
@@ -158,28 +161,61 @@ private slots:
         QVERIFY(shownLog.contains(QStringLiteral("\n1,,なまえなし,")));
     }
 
-    // The notice after a run: values changed alone are told too; a log that cannot be written
-    // is said, with "ﾛｸﾞ参照" disabled. Joined files register both files' destinations.
-    void noticeAfterTheRun_data()
+    // The one message after a run gives its counts: an information box when everything was
+    // registered as it stood, else the notice (values changed alone are told too; a log that
+    // cannot be written is said, with "ﾛｸﾞ参照" disabled). Joined files count both files.
+    void closingMessageGivesTheCounts_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("logWritable");
+        QTest::addColumn<QString>("box");        // the information box's text; empty: none
         QTest::addColumn<QString>("text");       // the notice's text; empty: no notice
         QTest::addColumn<int>("kojinAfter");
         QTest::addColumn<int>("groupsAfter");
-        QTest::newRow("warnings only") << "lost_chars.csv" << true
-                                       << "値を変えて登録した項目が3件あります。ﾛｸﾞを参照してください。" << 2 << 0;
-        QTest::newRow("failures and warnings") << "fault_members.csv" << true
-                                               << "読み込みに失敗したﾃﾞｰﾀがあります。\n値を変えて登録した項目が2件あります。ﾛｸﾞを参照してください。"
-                                               << 2 << 4;
-        QTest::newRow("log cannot be written") << "fault_required.csv" << false
-                                               << "読み込みに失敗したﾃﾞｰﾀがあります。\nﾛｸﾞを書き込めませんでした: " << 1 << 0;
-        QTest::newRow("joined files") << "joined.csv" << true << "" << 4 << 2;
+        QTest::newRow("all registered") << "cp932_crlf.csv" << true
+                                        << "データ読み込みが終了しました。\r\n"
+                                           "個人レコード登録数：3 グループレコード登録数：1\r\n"
+                                           "重複のため登録しなかったレコード数：0\r\n"
+                                           "登録できなかったレコード数：0\r\n"
+                                           "値を変えて登録した項目数：0"
+                                        << "" << 3 << 1;
+        QTest::newRow("warnings only") << "lost_chars.csv" << true << ""
+                                       << "値を変えて登録した項目があります。\n"
+                                          "個人レコード登録数：2 グループレコード登録数：0\n"
+                                          "重複のため登録しなかったレコード数：0\n"
+                                          "登録できなかったレコード数：0\n"
+                                          "値を変えて登録した項目数：3\n"
+                                          "ﾛｸﾞを参照してください。"
+                                       << 2 << 0;
+        QTest::newRow("refused and warnings") << "fault_members.csv" << true << ""
+                                              << "読み込みに失敗したﾃﾞｰﾀがあります。\n"
+                                                 "個人レコード登録数：2 グループレコード登録数：4\n"
+                                                 "重複のため登録しなかったレコード数：0\n"
+                                                 "登録できなかったレコード数：4\n"
+                                                 "値を変えて登録した項目数：2\n"
+                                                 "ﾛｸﾞを参照してください。"
+                                              << 2 << 4;
+        QTest::newRow("log cannot be written") << "fault_required.csv" << false << ""
+                                               << "読み込みに失敗したﾃﾞｰﾀがあります。\n"
+                                                  "個人レコード登録数：1 グループレコード登録数：0\n"
+                                                  "重複のため登録しなかったレコード数：0\n"
+                                                  "登録できなかったレコード数：3\n"
+                                                  "値を変えて登録した項目数：0\n"
+                                                  "ﾛｸﾞを書き込めませんでした: "
+                                               << 1 << 0;
+        QTest::newRow("joined files") << "joined.csv" << true
+                                      << "データ読み込みが終了しました。\r\n"
+                                         "個人レコード登録数：4 グループレコード登録数：2\r\n"
+                                         "重複のため登録しなかったレコード数：0\r\n"
+                                         "登録できなかったレコード数：0\r\n"
+                                         "値を変えて登録した項目数：0"
+                                      << "" << 4 << 2;
     }
-    void noticeAfterTheRun()
+    void closingMessageGivesTheCounts()
     {
         QFETCH(QString, file);
         QFETCH(bool, logWritable);
+        QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(int, kojinAfter);
         QFETCH(int, groupsAfter);
@@ -201,7 +237,10 @@ private slots:
                          QStringLiteral("ﾛｸﾞ参照 enabled"));
             clickButton(notice, "cmdOK");
         });
-        startImport(fixture(file));
+        startImport(fixture(file), [&] {
+            if (!box.isEmpty())
+                desk->expectBox(box, QStringLiteral("ｶﾙﾐｵ"), vbInformation);
+        });
         if (text.isEmpty())
             QCOMPARE(script.answered(), std::size_t(0));
         else
@@ -222,7 +261,14 @@ private slots:
         lines << QStringLiteral("[グループ]") << QStringLiteral("ID,グループ名,ふりがな,登録日,メンバー")
               << QStringLiteral(",前半,ぜんはん,,1,2") << QStringLiteral(",後半,こうはん,,9,10");
         const QString file = csv(QStringLiteral("ten.csv"), lines);
-        ModalAnswer script([](QWidget* notice, ModalAnswer&) { clickButton(notice, "cmdOK"); });
+        // Six individuals and 後半 are not registered.
+        ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n") + importCounts(4, 1, 0, 7, 0, QStringLiteral("\n"))
+                             + QStringLiteral("\nﾛｸﾞを参照してください。"),
+                         QStringLiteral("the counts"));
+            clickButton(notice, "cmdOK");
+        });
         startImport(file, [&] { desk->expectBox(kKojinLimit, m->windowTitle(), vbCritical); });
         QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(individuals(), int16_t(1024));
@@ -250,10 +296,13 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, groupsAfter);
         loadTable([] { addPeople(1024); });
-        // No failure notice either way.
+        // No failure notice either way; the message about the full table closes a run that
+        // registers nothing, the counts close one that registers its groups.
         startImport(fixture(file), [&] {
             if (groupsAfter == 0)
                 desk->expectBox(kKojinFull, m->windowTitle(), vbCritical);
+            else
+                expectImportDone(*desk, 0, 1);
         });
         QCOMPARE(individuals(), int16_t(1024));
         QCOMPARE(int(groups()), groupsAfter);
@@ -265,8 +314,10 @@ private slots:
             for (int j = 0; j < 1024; ++j)
                 addGroup(QStringLiteral("班%1").arg(j), QStringLiteral("はん"), {});
         });
-        startImport(fixture(QStringLiteral("cp932_crlf.csv")),
-                    [&] { desk->expectBox(kGroupFull, m->windowTitle(), vbCritical); });
+        startImport(fixture(QStringLiteral("cp932_crlf.csv")), [&] {
+            desk->expectBox(kGroupFull, m->windowTitle(), vbCritical);
+            expectImportDone(*desk, 3, 0);
+        });
         QCOMPARE(individuals(), int16_t(3));
         QCOMPARE(groups(), int16_t(1024));
     }
@@ -290,11 +341,21 @@ private slots:
                          QStringLiteral("cmdHLP"));
             clickButton(w, "cmdHLP");
         });
-        script.then([](QWidget* notice, ModalAnswer&) { clickButton(notice, "cmdOK"); });
-        startImport(file, [&] {
-            desk->expectBox(QStringLiteral("データ読み込みを中止しました。\r\n個人レコード登録数：2 グループレコード登録数：0"),
-                            QStringLiteral("データ読み出し"), vbCritical);
+        // One message closes the run: the stop with the counts, and the way to the log.
+        script.then([](QWidget* notice, ModalAnswer& a) {
+            a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("データ読み込みを中止しました。\n"
+                                        "個人レコード登録数：2 グループレコード登録数：0\n"
+                                        "重複のため登録しなかったレコード数：0\n"
+                                        "登録できなかったレコード数：1\n"
+                                        "値を変えて登録した項目数：0\n"
+                                        "ﾛｸﾞを参照してください。"),
+                         QStringLiteral("its text"));
+            a.check(child<QPushButton>(notice, QStringLiteral("cmdLog"))->isEnabled(), QStringLiteral("ﾛｸﾞ参照 enabled"));
+            clickButton(notice, "cmdOK");
         });
+        startImport(file);
         QVERIFY2(script.ok(), qPrintable(script.failures()));
         QVERIFY(progress.startsWith(QStringLiteral("処理  ")));
         QCOMPARE(individuals(), int16_t(2));
@@ -326,8 +387,13 @@ private slots:
             typeText(child<QLineEdit>(w, QStringLiteral("txtKjn(4)")), QStringLiteral("03-9999-0003"));
             clickButton(w, "cmdKjnOK");
         });
+        // The declined record is counted as not registered.
         script.then([](QWidget* notice, ModalAnswer& a) {
             a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n") + importCounts(3, 0, 0, 1, 0, QStringLiteral("\n"))
+                             + QStringLiteral("\nﾛｸﾞを参照してください。"),
+                         QStringLiteral("its text"));
             clickButton(notice, "cmdOK");
         });
         startImport(fixture(QStringLiteral("fault_required.csv")));
@@ -359,7 +425,7 @@ private slots:
             typeText(child<QLineEdit>(w, QStringLiteral("txtGrp(2)")), QStringLiteral("よみ"));
             clickButton(w, "cmdGrpOK");
         });
-        startImport(file);
+        startImport(file, [&] { expectImportDone(*desk, 2, 1); });
         QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(groups(), int16_t(1));
         // The members are the rows of the file, which got the numbers 3 and 4.

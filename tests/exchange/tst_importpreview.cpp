@@ -72,6 +72,12 @@ int16_t kojinNamed(const QString& name, KojinRecord& out)
     return found;
 }
 
+// The box that closes a run which registered what it could without a change.
+QString doneText(int kojin, int groups)
+{
+    return QStringLiteral("データ読み込みが終了しました。\r\n") + importCounts(kojin, groups, 0, 0, 0);
+}
+
 } // namespace
 
 class ImportPreviewTest : public QObject {
@@ -82,9 +88,10 @@ class ImportPreviewTest : public QObject {
     frmMain* m = nullptr;
 
     // Reads `file` through ReadFile(`index`) (-1 the vCard entry); `inPreview` runs in the
-    // shown preview, then its OK is pressed (ｷｬﾝｾﾙ when `pressOk` is false).
+    // shown preview, then its OK is pressed (ｷｬﾝｾﾙ when `pressOk` is false), and the run ends
+    // with the information box `done`.
     void import(int index, const QString& file, const std::function<void(QWidget*, ModalAnswer&)>& inPreview,
-                bool pressOk = true)
+                bool pressOk = true, const QString& done = {})
     {
         ModalAnswer script([&](QWidget* w, ModalAnswer& a) {
             a.checkEqual(w->objectName(), QStringLiteral("frmImportPreview"), QStringLiteral("the preview"));
@@ -96,6 +103,8 @@ class ImportPreviewTest : public QObject {
         if (pressOk)
             desk->expectBox(QStringLiteral("データ読み込みを開始してもよろしいですか？"),
                             QStringLiteral("ｶﾙﾐｵ - ") + QFileInfo(file).fileName(), vbExclamation + vbYesNo, vbYes);
+        if (pressOk)
+            desk->expectBox(done, QStringLiteral("ｶﾙﾐｵ"), vbInformation);
         if (index < 0)
             m->findChild<QAction*>(QStringLiteral("mnuReadVCard"))->trigger();
         else
@@ -152,7 +161,7 @@ private slots:
             a.checkEqual(columnItem(w, 6), QStringLiteral("読み込まない"), QStringLiteral("telephone not read"));
             a.checkEqual(w->findChild<QLabel*>(QStringLiteral("lblCounts"))->text(),
                          QStringLiteral("登録する: 5件　重複(登録しない): 0件　登録できない: 0件"), QStringLiteral("counts"));
-        });
+        }, true, doneText(5, 0));
         QCOMPARE(individuals(), int16_t(5));
         KojinRecord r{};
         QVERIFY(kojinNamed(QStringLiteral("高橋次郎"), r) != 0);
@@ -167,14 +176,20 @@ private slots:
     void sameFileTwice()
     {
         const QString file = fixture(QStringLiteral("preview/excel_list.csv"));
-        import(1, file, [](QWidget*, ModalAnswer&) {});
+        import(1, file, [](QWidget*, ModalAnswer&) {}, true, doneText(5, 0));
         QCOMPARE(individuals(), int16_t(5));
         desk->importPreviews = 0;
         import(1, file, [](QWidget* w, ModalAnswer& a) {
             a.checkEqual(w->findChild<QLabel*>(QStringLiteral("lblCounts"))->text(),
                          QStringLiteral("登録する: 0件　重複(登録しない): 5件　登録できない: 0件"), QStringLiteral("counts"));
             a.checkEqual(cell(w, 1, 0), QStringLiteral("重複: 表に同じ宛先があります。"), QStringLiteral("verdict"));
-        });
+        }, true,
+               // The closing box counts them too.
+               QStringLiteral("データ読み込みが終了しました。\r\n"
+                              "個人レコード登録数：0 グループレコード登録数：0\r\n"
+                              "重複のため登録しなかったレコード数：5\r\n"
+                              "登録できなかったレコード数：0\r\n"
+                              "値を変えて登録した項目数：0"));
         QCOMPARE(individuals(), int16_t(5));
         QString log;
         QCOMPARE(VN_getLogFileName(log), kVnOk);
@@ -185,7 +200,7 @@ private slots:
         desk->importPreviews = 0;
         import(1, file, [](QWidget* w, ModalAnswer&) {
             w->findChild<QCheckBox*>(QStringLiteral("chkSkipDuplicates"))->setChecked(false);
-        });
+        }, true, doneText(5, 0));
         QCOMPARE(individuals(), int16_t(10));
     }
 
@@ -215,8 +230,8 @@ private slots:
                          QStringLiteral("encoding"));
             a.checkEqual(w->findChild<QComboBox*>(QStringLiteral("cboSeparator"))->currentText(), QStringLiteral("ﾀﾌﾞ"),
                          QStringLiteral("separator"));
-        });
-        QVERIFY(individuals() > 0);
+        }, true, doneText(3, 1));
+        QCOMPARE(individuals(), int16_t(3));
     }
 
     // The columns kept as a read format: the File menu offers it, and it reads the same file
@@ -242,6 +257,7 @@ private slots:
 
         desk->showImportPreviews = false;
         answerReadFile(*desk, file);
+        desk->expectBox(doneText(5, 0), QStringLiteral("ｶﾙﾐｵ"), vbInformation);
         m->ReadFile(4)->trigger();
         QVERIFY(desk->allUsed());
         QCOMPARE(individuals(), int16_t(5));
@@ -291,9 +307,9 @@ private slots:
             a.check(!w->findChild<QComboBox*>(QStringLiteral("cboEncoding")), QStringLiteral("no encoding choice"));
             a.checkEqual(cell(w, 0, 1), QStringLiteral("名前"), QStringLiteral("first column"));
             shown = w->findChild<QTableWidget*>(QStringLiteral("grdRows"))->rowCount() - 1;
-        });
+        }, true, doneText(3, 0));
         QVERIFY(shown > 0);
-        QVERIFY(individuals() > 0);
+        QCOMPARE(individuals(), int16_t(3));
     }
 };
 

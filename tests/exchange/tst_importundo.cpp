@@ -42,11 +42,13 @@ class ImportUndoTest : public QObject {
         return path;
     }
 
-    // Runs the import of ReadFile(`index`) (-1 the vCard file) with its dialogs answered.
-    void import(int index, const QString& file)
+    // Runs the import of ReadFile(`index`) (-1 the vCard file) with its dialogs answered; the
+    // closing box must give `kojin` individuals and `groups` groups registered.
+    void import(int index, const QString& file, int kojin, int groups)
     {
         if (index == -1) {
             answerReadFile(*desk, file);
+            expectImportDone(*desk, kojin, groups);
             m->findChild<QAction*>(QStringLiteral("mnuReadVCard"))->trigger();
             QVERIFY(desk->allUsed());
             return;
@@ -63,6 +65,7 @@ class ImportUndoTest : public QObject {
         } else {
             answerReadFile(*desk, file);
         }
+        expectImportDone(*desk, kojin, groups);
         m->ReadFile(index)->trigger();
         QVERIFY(desk->allUsed());
     }
@@ -106,7 +109,7 @@ private slots:
         const QString csv = fx->path(QStringLiteral("thousand.csv"));
         writeCsv(csv, lines);
         QCOMPARE(fileModified, int16_t(0));
-        import(1, csv);
+        import(1, csv, 1000, 1);
         QCOMPARE(individuals(), int16_t(1012));
         QCOMPARE(groups(), int16_t(3));
         QCOMPARE(fileModified, int16_t(1));
@@ -138,17 +141,21 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("changedBefore");
-        QTest::newRow("CSV file") << 1 << "csv/cp932_crlf.csv" << false;
-        QTest::newRow("another table") << 0 << "" << true;
-        QTest::newRow("speed-dial file") << 2 << "speeddial/kojin_clean.csv" << false;
-        QTest::newRow("speed-dial file, table changed before") << 2 << "speeddial/kojin_clean.csv" << true;
-        QTest::newRow("vCard file") << -1 << "vcard/outlook.vcf" << false;
+        QTest::addColumn<int>("kojinIn");
+        QTest::addColumn<int>("groupsIn");
+        QTest::newRow("CSV file") << 1 << "csv/cp932_crlf.csv" << false << 3 << 1;
+        QTest::newRow("another table") << 0 << "" << true << 1 << 0;
+        QTest::newRow("speed-dial file") << 2 << "speeddial/kojin_clean.csv" << false << 4 << 0;
+        QTest::newRow("speed-dial file, table changed before") << 2 << "speeddial/kojin_clean.csv" << true << 4 << 0;
+        QTest::newRow("vCard file") << -1 << "vcard/outlook.vcf" << false << 3 << 0;
     }
     void everyImportKind()
     {
         QFETCH(int, index);
         QFETCH(QString, file);
         QFETCH(bool, changedBefore);
+        QFETCH(int, kojinIn);
+        QFETCH(int, groupsIn);
         QString path = fixture(file);
         if (file.isEmpty()) {
             path = fx->path(QStringLiteral("other.mrv"));
@@ -162,7 +169,7 @@ private slots:
         const int16_t kojinBefore = individuals();
         m->showTab(0);
         const QStringList rows = gridNames();
-        import(index, path);
+        import(index, path, kojinIn, groupsIn);
         QVERIFY(individuals() > kojinBefore);
         QVERIFY(gridNames() != rows);
         QCOMPARE(m->mnuE(0)->text(), kUndoImport);
@@ -177,7 +184,7 @@ private slots:
     void laterChangeEndsIt()
     {
         openOffice(QStringLiteral("office.mrv"));
-        import(1, fixture(QStringLiteral("csv/cp932_crlf.csv")));
+        import(1, fixture(QStringLiteral("csv/cp932_crlf.csv")), 3, 1);
         const int16_t imported = individuals();
         m->showTab(0);
         QVERIFY(m->listCountValue() > 0);
@@ -198,11 +205,11 @@ private slots:
         openOffice(QStringLiteral("office.mrv"));
         const QString empty = fx->path(QStringLiteral("header_only.csv"));
         writeCsv(empty, {csvHeader()});
-        import(1, empty);
+        import(1, empty, 0, 0);
         QCOMPARE(m->mnuE(0)->text(), kUndo);
         QVERIFY(!m->mnuE(0)->isEnabled());
 
-        import(1, fixture(QStringLiteral("csv/cp932_crlf.csv")));
+        import(1, fixture(QStringLiteral("csv/cp932_crlf.csv")), 3, 1);
         m->showTab(0);
         m->selectRows(1, 1, 1);
         m->mnuE(2)->trigger();
@@ -215,7 +222,7 @@ private slots:
     void refusedWhileASubWindowIsOpen()
     {
         openOffice(QStringLiteral("office.mrv"));
-        import(1, fixture(QStringLiteral("csv/cp932_crlf.csv")));
+        import(1, fixture(QStringLiteral("csv/cp932_crlf.csv")), 3, 1);
         const int16_t imported = individuals();
         openWindowFlags[2] = 1;
         desk->expectBox(QStringLiteral("宛先表以外の画面が開かれています。\r\n\r\nそれらの画面を閉じてください。\r\n\r\n"),

@@ -1,5 +1,5 @@
-// The speed-dial import from the menu: pairs of files → registered entries and the failure
-// notice once after both; cancelling at each of the first three steps; declining the group
+// The speed-dial import from the menu: pairs of files → registered entries and one closing
+// message with the counts of both files; cancelling at each of the first three steps; declining the group
 // file; the limit of 1024 individuals; the notice's way to the one log of both files.
 #include "app/globals.h"
 #include "exchange/csvimport.h"
@@ -59,8 +59,10 @@ private slots:
         QCOMPARE(existGroupIdx.size(), 1);
     }
 
-    // Files → entries registered, whether the group file is offered and whether the notice
-    // follows. An empty group file answers No to the question.
+    // Files → entries registered, whether the group file is offered, and the one message that
+    // closes the run: the information box with the counts of both files, or the notice (its
+    // first line given here) when something was not registered or was changed. An empty group
+    // file answers No to the question.
     void pairs_data()
     {
         QTest::addColumn<QString>("kojinFile");
@@ -68,15 +70,21 @@ private slots:
         QTest::addColumn<QString>("groupFile");
         QTest::addColumn<int>("kojin");
         QTest::addColumn<int>("groupCountAfter");
-        QTest::addColumn<bool>("notice");
+        QTest::addColumn<QString>("head");       // the notice's first line; empty: the box
+        QTest::addColumn<QList<int>>("counts");   // not registered, values changed
 
-        QTest::newRow("clean") << "kojin_clean.csv" << true << "group_clean.csv" << 4 << 2 << false;
-        QTest::newRow("a bad record") << "kojin_bad_record.csv" << true << "group_clean.csv" << 3 << 2 << true;
-        QTest::newRow("a member naming no entry") << "kojin_clean.csv" << true << "group_unknown_member.csv" << 4 << 1 << true;
-        QTest::newRow("the two files swapped") << "group_clean.csv" << false << "" << 0 << 0 << true;
-        QTest::newRow("the individual file twice") << "kojin_clean.csv" << true << "kojin_clean.csv" << 4 << 0 << true;
-        QTest::newRow("group file declined") << "kojin_clean.csv" << true << "" << 4 << 0 << false;
-        QTest::newRow("group file declined after a bad record") << "kojin_bad_record.csv" << true << "" << 3 << 0 << true;
+        const QString failed = QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。");
+        QTest::newRow("clean") << "kojin_clean.csv" << true << "group_clean.csv" << 4 << 2 << "" << QList<int>{0, 0};
+        QTest::newRow("a bad record") << "kojin_bad_record.csv" << true << "group_clean.csv" << 3 << 2 << failed
+                                      << QList<int>{1, 2};
+        QTest::newRow("a member naming no entry") << "kojin_clean.csv" << true << "group_unknown_member.csv" << 4 << 1
+                                                  << failed << QList<int>{1, 1};
+        QTest::newRow("the two files swapped") << "group_clean.csv" << false << "" << 0 << 0 << failed << QList<int>{0, 0};
+        QTest::newRow("the individual file twice") << "kojin_clean.csv" << true << "kojin_clean.csv" << 4 << 0 << failed
+                                                   << QList<int>{0, 0};
+        QTest::newRow("group file declined") << "kojin_clean.csv" << true << "" << 4 << 0 << "" << QList<int>{0, 0};
+        QTest::newRow("group file declined after a bad record") << "kojin_bad_record.csv" << true << "" << 3 << 0 << failed
+                                                                << QList<int>{1, 0};
     }
     void pairs()
     {
@@ -85,10 +93,17 @@ private slots:
         QFETCH(QString, groupFile);
         QFETCH(int, kojin);
         QFETCH(int, groupCountAfter);
-        QFETCH(bool, notice);
+        QFETCH(QString, head);
+        QFETCH(QList<int>, counts);
+        const bool notice = !head.isEmpty();
         loadTable();
-        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
+        ModalAnswer script([&](QWidget* w, ModalAnswer& a) {
             a.checkEqual(w->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("notice"));
+            a.checkEqual(child<QLabel>(w, QStringLiteral("lblMsg"))->text(),
+                         head + QStringLiteral("\n")
+                             + importCounts(kojin, groupCountAfter, 0, counts[0], counts[1], QStringLiteral("\n"))
+                             + QStringLiteral("\nﾛｸﾞを参照してください。"),
+                         QStringLiteral("its text"));
             clickButton(w, "cmdOK");
         });
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
@@ -98,6 +113,8 @@ private slots:
             if (!groupFile.isEmpty())
                 answerReadFile(*desk, fixture(groupFile));
         }
+        if (!notice)
+            expectImportDone(*desk, kojin, groupCountAfter);
         m->ReadFile(2)->trigger();
         QCOMPARE(int(individuals()), kojin);
         QCOMPARE(int(groups()), groupCountAfter);
@@ -115,6 +132,7 @@ private slots:
         answerReadFile(*desk, fixture(QStringLiteral("kojin_clean.csv")));
         desk->expectBox(kGroupQuestion, kTitle, vbQuestion + vbYesNo, vbYes);
         answerReadFile(*desk, fixture(QStringLiteral("group_clean.csv")));
+        expectImportDone(*desk, 4, 2);
         m->ReadFile(2)->trigger();
         QCOMPARE(desk->dialogs.size(), std::size_t(2));
         QCOMPARE(desk->dialogs[0].request.title, QStringLiteral("既存個人短縮番号ﾌｧｲﾙを開く"));
@@ -172,7 +190,14 @@ private slots:
             lines << QStringLiteral("%1,新%1,しん,03-1111-%1").arg(i);
         const QString file = fx->path(QStringLiteral("ten.csv"));
         writeCsv(file, lines);
-        ModalAnswer script([](QWidget* w, ModalAnswer&) { clickButton(w, "cmdOK"); });
+        // Six rows are not registered: the one read at the limit and the five passed over.
+        ModalAnswer script([](QWidget* w, ModalAnswer& a) {
+            a.checkEqual(child<QLabel>(w, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n") + importCounts(4, 0, 0, 6, 0, QStringLiteral("\n"))
+                             + QStringLiteral("\nﾛｸﾞを参照してください。"),
+                         QStringLiteral("the counts"));
+            clickButton(w, "cmdOK");
+        });
         desk->expectBox(kIntro, kTitle, vbInformation + vbOKCancel, vbOK);
         answerReadFile(*desk, file);
         ScriptedDesktop::Expectation limit;
@@ -238,7 +263,12 @@ private slots:
         ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
             // A record refused in the first file, and a member left out of both groups.
             a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
-                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n値を変えて登録した項目が2件あります。ﾛｸﾞを参照してください。"),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n"
+                                        "個人レコード登録数：3 グループレコード登録数：2\n"
+                                        "重複のため登録しなかったレコード数：0\n"
+                                        "登録できなかったレコード数：1\n"
+                                        "値を変えて登録した項目数：2\n"
+                                        "ﾛｸﾞを参照してください。"),
                          QStringLiteral("the notice"));
             clickButton(notice, "cmdLog");
         });

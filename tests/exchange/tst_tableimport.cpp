@@ -1,6 +1,7 @@
 // Merging another table file from the menu: a table merged into itself, equal records inside
 // the other file, the maxima with their messages, files the reader refuses, cancelling, members
-// that follow the numbers the entries got, and a full table merged into an empty one.
+// that follow the numbers the entries got, a full table merged into an empty one, and the
+// counts that close every merge.
 #include "app/globals.h"
 #include "exchange/csvimport.h"
 #include "exchange/frmMsg.h"
@@ -134,7 +135,15 @@ private slots:
         });
         m = fx->load(path);
         m->show();
-        merge(path);
+        // Every entry is passed over as a duplicate, and the message says so.
+        merge(path, [&] {
+            desk->expectBox(QStringLiteral("データ読み込みが終了しました。\r\n"
+                                           "個人レコード登録数：0 グループレコード登録数：0\r\n"
+                                           "重複のため登録しなかったレコード数：6\r\n"
+                                           "登録できなかったレコード数：0\r\n"
+                                           "値を変えて登録した項目数：0"),
+                            QStringLiteral("ｶﾙﾐｵ"), vbInformation);
+        });
         const ShownDialog& d = desk->dialogs.front();
         QCOMPARE(d.request.title, QStringLiteral("既存宛先表を開く"));
         QCOMPARE(d.request.filter, QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*"));
@@ -163,7 +172,7 @@ private slots:
             strToField(QStringLiteral("別の部"), near.busho);
             (void)VN_writeKojin(near, 0, -1);
         });
-        merge(other);
+        merge(other, [&] { expectImportDone(*desk, 2, 2); });
         QCOMPARE(individuals(), int16_t(3));
         QCOMPARE(groups(), int16_t(2));
         QCOMPARE(fileModified, int16_t(1));
@@ -198,7 +207,7 @@ private slots:
             const int16_t one[] = {1};
             (void)VN_writeGroup(fewer, 0, 1, one);
         });
-        merge(other);
+        merge(other, [&] { expectImportDone(*desk, 0, 1, 3); });
         QCOMPARE(individuals(), int16_t(2));
         QCOMPARE(groups(), int16_t(3));
         QCOMPARE(membersOf(16387), (QList<int>{2, 1}));
@@ -229,7 +238,12 @@ private slots:
         ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
             a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
             a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
-                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n値を変えて登録した項目が1件あります。ﾛｸﾞを参照してください。"),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n"
+                                        "個人レコード登録数：4 グループレコード登録数：2\n"
+                                        "重複のため登録しなかったレコード数：0\n"
+                                        "登録できなかったレコード数：7\n"
+                                        "値を変えて登録した項目数：1\n"
+                                        "ﾛｸﾞを参照してください。"),
                          QStringLiteral("its text"));
             clickButton(notice, "cmdLog");
         });
@@ -280,7 +294,11 @@ private slots:
                 (void)VN_writeGroup(g, 0, 0, nullptr);
             }
         });
-        merge(other, [&] { desk->expectBox(kGroupFull, m->windowTitle(), vbCritical); });
+        // The group met the full table: it counts as not registered.
+        merge(other, [&] {
+            desk->expectBox(kGroupFull, m->windowTitle(), vbCritical);
+            expectImportDone(*desk, 1, 0, 0, 1);
+        });
         QCOMPARE(individuals(), int16_t(1));
         QCOMPARE(groups(), int16_t(1024));
     }
@@ -361,7 +379,7 @@ private slots:
             (void)VN_writeKojin(mine, 0, -1);   // 1
             (void)VN_writeKojin(same, 0, -1);   // 2, equal to the other file's 2
         });
-        merge(other);
+        merge(other, [&] { expectImportDone(*desk, 2, 1, 1); });
         QCOMPARE(individuals(), int16_t(4));
         QCOMPARE(membersOf(16385), (QList<int>{4, 2, 3}));
         KojinRecord r{};
@@ -400,7 +418,7 @@ private slots:
             }
         });
         loadTable();
-        merge(other);
+        merge(other, [&] { expectImportDone(*desk, kMaxKojin, kMaxGroup); });
         QCOMPARE(individuals(), int16_t(kMaxKojin));
         QCOMPARE(groups(), int16_t(kMaxGroup));
         for (int i = 1; i <= kMaxKojin; ++i) {

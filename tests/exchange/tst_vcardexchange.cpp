@@ -11,6 +11,7 @@
 #include "typing.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 
@@ -72,6 +73,7 @@ private slots:
         QVERIFY(entry);
         QCOMPARE(entry->text(), QStringLiteral("vCardﾌｧｲﾙ(*.vcf)"));
         answerReadFile(*desk, fixture(QStringLiteral("iphone.vcf")));
+        expectImportDone(*desk, 2, 0);
         entry->trigger();
         const ShownDialog& d = desk->dialogs.front();
         QVERIFY(!d.save);
@@ -102,6 +104,7 @@ private slots:
             clickButton(w, "cmdKjnOK");
         });
         answerReadFile(*desk, fixture(QStringLiteral("gmail.vcf")));
+        expectImportDone(*desk, 2, 0);
         menuEntry(m, "mnuReadVCard")->trigger();
         QVERIFY2(script.ok(), qPrintable(script.failures()));
         QCOMPARE(individuals(), int16_t(2));
@@ -115,6 +118,10 @@ private slots:
         loadTable();
         ModalAnswer script([](QWidget* notice, ModalAnswer& a) {
             a.checkEqual(notice->objectName(), QStringLiteral("frmLogMg"), QStringLiteral("the notice"));
+            a.checkEqual(child<QLabel>(notice, QStringLiteral("lblMsg"))->text(),
+                         QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。\n") + importCounts(1, 0, 0, 1, 0, QStringLiteral("\n"))
+                             + QStringLiteral("\nﾛｸﾞを参照してください。"),
+                         QStringLiteral("its text"));
             clickButton(notice, "cmdOK");
         });
         answerReadFile(*desk, fixture(QStringLiteral("gmail.vcf")));

@@ -565,6 +565,12 @@ private slots:
         desk->answerFileDialog(file);
         desk->expectBox(QStringLiteral("データ読み込みを開始してもよろしいですか？"),
                         QStringLiteral("ｶﾙﾐｵ - jushoroku.csv"), vbExclamation + vbYesNo, vbYes);
+        desk->expectBox(QStringLiteral("データ読み込みが終了しました。\r\n"
+                                       "個人レコード登録数：3 グループレコード登録数：0\r\n"
+                                       "重複のため登録しなかったレコード数：0\r\n"
+                                       "登録できなかったレコード数：0\r\n"
+                                       "値を変えて登録した項目数：0"),
+                        QStringLiteral("ｶﾙﾐｵ"), vbInformation);
         main->ReadFile(4)->trigger();
         QVERIFY(desk->allUsed());
 
