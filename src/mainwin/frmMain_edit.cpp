@@ -25,6 +25,21 @@ void stopMessage(const QString& text)
     showErrMsg(1, text);
 }
 
+// An open entry window may show an entry that a deletion would take away: it is refused, with
+// the reason, until the window is closed.
+bool entryWindowRefusesDeletion()
+{
+    if (openWindowFlags[4] > 0) {
+        stopMessage(QStringLiteral("個人登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        return true;
+    }
+    if (openWindowFlags[3] > 0) {
+        stopMessage(QStringLiteral("グループ登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        return true;
+    }
+    return false;
+}
+
 bool isFavoritesTab(int tab)
 {
     return tab >= 11 && tab <= 15;
@@ -464,14 +479,8 @@ void frmMain::delMainGridIndex()
     const bool deletion = !isFavoritesTab(currentTagNo) || (c.clipSource != 0 && c.clipSource != 1)
         || editCommand == 55;
     if (deletion) {
-        if (openWindowFlags[4] > 0) {
-            stopMessage(QStringLiteral("個人登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+        if (entryWindowRefusesDeletion())
             return;
-        }
-        if (openWindowFlags[3] > 0) {
-            stopMessage(QStringLiteral("グループ登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
-            return;
-        }
         clearMarks(2);
         c.clipMode = 7;
         c.clipSource = 1;
@@ -598,14 +607,8 @@ void frmMain::undoPasteOfCut()
     if (idx <= 0)
         return;
     const bool group = isGroupIdx(idx);
-    if (openWindowFlags[4] > 0) {
-        stopMessage(QStringLiteral("個人登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
+    if (entryWindowRefusesDeletion())
         return;
-    }
-    if (openWindowFlags[3] > 0) {
-        stopMessage(QStringLiteral("グループ登録、修正を終了しなければ選択されている個人およびグループの削除はできません。"));
-        return;
-    }
     if (!cutAgain()) {
         msgBox(QStringLiteral("元に戻せませんでした。"), vbCritical, getWindowTitle(1));
         return;
