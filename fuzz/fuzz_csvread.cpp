@@ -15,9 +15,9 @@
 #include <cstring>
 #include <vector>
 
-// QSaveFile syncs every commit to the disk on its own, whatever the store's switch says. The
-// harness throws its files away, so here a sync does nothing: these definitions take the place
-// of the C library's for the whole process, Qt's calls included.
+// The harness throws its files away: besides turning off the atomic writer's sync, it makes
+// every other sync of the process (Qt's own calls included) do nothing, as these definitions
+// take the place of the C library's.
 extern "C" int fdatasync(int) { return 0; }
 extern "C" int fsync(int) { return 0; }
 
