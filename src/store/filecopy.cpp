@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool copyFileOver(const QString& from, const QString& to)
+bool copyFileOver(const QString& from, const QString& to, CopyRights rights)
 {
     const QFileInfo src(from);
     const QFileInfo dst(to);
@@ -14,8 +14,23 @@ bool copyFileOver(const QString& from, const QString& to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError || data.size() != in.size())
+    AtomicFile out(to);
+    if (rights == CopyRights::ofSource)
+        out.takeAttributesFrom(from);
+    if (!out.open())
         return false;
-    return writeFileAtomically(to, data);
+    for (;;) {
+        const QByteArray piece = in.read(1 << 16);
+        if (piece.isEmpty())
+            break;
+        if (out.device()->write(piece) != piece.size()) {
+            out.cancel();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancel();
+        return false;
+    }
+    return out.commit() == CommitResult::ok;
 }

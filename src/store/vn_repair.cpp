@@ -3,9 +3,9 @@
 // is only read.
 #include "vn.h"
 
-#include "atomicwrite.h"
 
 #include "desttable.h"
+#include "filecopy.h"
 #include "tablefile.h"
 #include "tablerepair.h"
 
@@ -95,33 +95,6 @@ bool unchangedSinceRead(const RepairRun& run)
     return now.isFile() && now.size() == run.size && now.lastModified() == run.modified;
 }
 
-// Copies `from` to `to` through an atomic save, a piece at a time, with the access rights of
-// `from` (a table may hold box passwords).
-bool copyFileAtomically(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    AtomicFile out(to);
-    out.takeAttributesFrom(from);
-    if (!out.open())
-        return false;
-    for (;;) {
-        const QByteArray piece = in.read(1 << 16);
-        if (piece.isEmpty())
-            break;
-        if (out.device()->write(piece) != piece.size()) {
-            out.cancel();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancel();
-        return false;
-    }
-    return out.commit() == CommitResult::ok;
-}
-
 } // namespace
 
 int16_t VN_startFileRepair(const QString& path, int32_t& run, RepairNote& note, int32_t& found)
@@ -209,7 +182,7 @@ int16_t VN_endFileRepair(int32_t run, const QString& path, int32_t found, const 
     // The damaged file may be the user's only copy of what it held: it stays beside the
     // repaired table, and a file that someone saved since the check is left alone.
     if (saveChoice == 2
-        && (!unchangedSinceRead(*done) || !copyFileAtomically(path, path + QStringLiteral(".bak"))))
+        && (!unchangedSinceRead(*done) || !copyFileOver(path, path + QStringLiteral(".bak"), CopyRights::ofSource)))
         return kVnWriteFailed;
 
     auto table = std::make_unique<DestTable>();
