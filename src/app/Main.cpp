@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -66,27 +67,31 @@ int Main(int argc, char** argv, int (*program)())
         args << QString::fromLocal8Bit(argv[i]);
     const QString line = args.join(QLatin1Char(' '));
 
-    // Without a display a batch conversion still runs, on the offscreen platform, with its
-    // messages on standard error; an interactive start cannot. A quiet batch run does the same
-    // on a desktop: a script that started it finds no window waiting for an answer.
+    // Without a display a batch conversion still runs, with its messages on standard error; an
+    // interactive start cannot. A quiet batch run does the same on a desktop: a script that
+    // started it finds no window waiting for an answer.
     const bool batch = looksLikeBatch(line);
-    const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (batch && quietBatch(line)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        RealDesktop::setMessagesToStderr(true);
-    } else if (!haveDisplay() && !platformChosen) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    bool toStderr = batch && (quietBatch(line) || platform.startsWith("offscreen"));
+    if (!toStderr && !haveDisplay() && platform.isEmpty()) {
         if (!batch) {
             writeToStderr(QStringLiteral("画面(ディスプレイ)がありません。DISPLAY を設定して起動してください。"));
             return 2;
         }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        RealDesktop::setMessagesToStderr(true);
+        toStderr = true;
     }
-
-    QApplication app(argc, argv);
-    setUpApplication();
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") && batch)
+    // A batch run that shows nothing needs no window system: it runs as a plain process, without
+    // the widget application, its platform, fonts and style. One that shows its messages or the
+    // progress window on the desktop starts the widget application as the editor does.
+    std::unique_ptr<QCoreApplication> app;
+    if (toStderr) {
         RealDesktop::setMessagesToStderr(true);
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        nameApplication();
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+        setUpApplication();
+    }
 
     // A second editor of the same user ends silently; the lock of one that died does not count.
     // The lock lives only in a folder of the user's own, so that nobody else can make it first;

@@ -89,8 +89,6 @@ public:
     void saveFILEbyNAME() override;
     int16_t currentFileClose(int16_t flag);
     void flagFileUpdate(int16_t flg) override;
-    int16_t chkEmptyGroups();
-    void showWriteError(int kind);
 
     // ---- A table shared with others, unsaved work (frmMain_shared.cpp) ----
     // When another editor has `path` open: says who and since when and asks whether to open it

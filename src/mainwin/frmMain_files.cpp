@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
+#include "app/tablechecks.h"
 #include "app/textrules.h"
 #include "mainwin/indextabstrip.h"
 #include "mainwin/tableguard.h"
@@ -24,7 +25,6 @@ namespace {
 const QString kTableFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
 // What saveToOwnFile gives when the user chose to save under another name.
 constexpr int16_t kSaveUnderNewName = 3;
-const QString kEmptyGroupQuestion = QStringLiteral("ﾒﾝﾊﾞのないｸﾞﾙｰﾌﾟが存在しますが、そのまま保存します。\r\n\r\n");
 
 } // namespace
 
@@ -66,14 +66,12 @@ void frmMain::flagFileUpdate(int16_t flg)
         mnuF_[7]->setEnabled(true);
         // Unsaved changes go to the recovery copy a moment later.
         recoveryDeclined = false;
-        if (batchMode == 0)
-            guard->tableChanged();
+        guard->tableChanged();
     } else {
         mnuF_[6]->setEnabled(false);
         // Saved, or dropped on purpose: no copy is kept.
         guard->tableSettled();
-        if (batchMode == 0)
-            removeRecoveryCopy();
+        removeRecoveryCopy();
     }
 }
 
@@ -113,8 +111,7 @@ void frmMain::newFILE()
         setTableMenu(fileState);
     currentTagNo = 0;
     SSTab1->setCurrentTab(0);
-    if (batchMode == 0)
-        dispTag(0, 1);
+    dispTag(0, 1);
 }
 
 void frmMain::openFILE()
@@ -126,18 +123,13 @@ void frmMain::openFILE()
         showWriteError(1);
         return;
     }
-    QString name;
-    if (batchMode != 0) {
-        name = batchInFile;
-    } else {
-        FileDialogRequest request;
-        request.title = QStringLiteral("宛先表を開く");
-        request.filter = kTableFilter;
-        request.flags = fdFileMustExist | fdHideReadOnly;
-        name = desktop().openFileDialog(request);
-    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("宛先表を開く");
+    request.filter = kTableFilter;
+    request.flags = fdFileMustExist | fdHideReadOnly;
+    QString name = desktop().openFileDialog(request);
     // A table another editor has open, not to be opened after all: as if none was chosen.
-    if (!name.isEmpty() && batchMode == 0 && askHeldTable(name) == 0)
+    if (!name.isEmpty() && askHeldTable(name) == 0)
         name.clear();
     if (!name.isEmpty()) {
         workFileName = name;
@@ -169,13 +161,13 @@ void frmMain::openTable()
     } else {
         fileState = 2;
         // The editor holds the table's lock while it has the table open; a table that another
-        // editor took meanwhile is open read-only. A batch run only reads it.
+        // editor took meanwhile is open read-only.
         tableReadOnly = readOnly;
-        if (batchMode == 0 && !readOnly && guard->lock(workFileName) == TableLock::Result::heldByOther)
+        if (!readOnly && guard->lock(workFileName) == TableLock::Result::heldByOther)
             tableReadOnly = true;
         if (tableReadOnly)
             guard->unlock();
-        guard->watch(batchMode == 0 ? workFileName : QString());
+        guard->watch(workFileName);
         toldDiskVersion.clear();
         loadOkonomiNames(0);
         setCaptionForTable();
@@ -183,34 +175,26 @@ void frmMain::openTable()
     }
     currentTagNo = 0;
     SSTab1->setCurrentTab(0);
-    if (batchMode == 0)
-        dispTag(0, 1);
+    dispTag(0, 1);
 }
 
 int frmMain::selectSaveFile()
 {
-    QString name;
-    if (batchMode == 0) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("ファイル名を付けて保存");
-        request.filter = kTableFilter;
-        request.flags = fdOverwritePrompt | fdHideReadOnly;
-        name = desktop().saveFileDialog(request);
-    } else {
-        name = batchOutFile;
-    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("ファイル名を付けて保存");
+    request.filter = kTableFilter;
+    request.flags = fdOverwritePrompt | fdHideReadOnly;
+    const QString name = desktop().saveFileDialog(request);
     if (name.isEmpty())
         return 0;
     saveFileName = name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".mrv");
     // A table that another editor has open is not written over: its next save would replace
     // this one, or this one what it saves.
-    if (batchMode == 0) {
-        if (const std::optional<LockOwner> holder = tableHolder(saveFileName)) {
-            msgBox(QStringLiteral("この宛先表は他のﾕｰｻﾞｰが使用中のため、上書きできません。\r\n\r\n")
-                       + describeLockOwner(*holder) + QStringLiteral("\r\n\r\n別の名前で保存してください。"),
-                   vbCritical, getWindowTitle(1));
-            return 0;
-        }
+    if (const std::optional<LockOwner> holder = tableHolder(saveFileName)) {
+        msgBox(QStringLiteral("この宛先表は他のﾕｰｻﾞｰが使用中のため、上書きできません。\r\n\r\n")
+                   + describeLockOwner(*holder) + QStringLiteral("\r\n\r\n別の名前で保存してください。"),
+               vbCritical, getWindowTitle(1));
+        return 0;
     }
     return 1;
 }
@@ -234,8 +218,7 @@ void frmMain::saveFILE()
 
 void frmMain::saveFILEbyNAME()
 {
-    if (chkEmptyGroups() == 1
-        && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
+    if (!confirmSaveWithEmptyGroups())
         return;
     if (selectSaveFile() == 0)
         return;
@@ -291,8 +274,6 @@ int16_t frmMain::currentFileClose(int16_t flag)
             int answer;
             if (flag == 6)
                 answer = vbYes;
-            else if (batchMode != 0)
-                answer = vbNo;
             else
                 answer = msgBox(QStringLiteral("宛先表は変更されています。保存しますか？"),
                                 vbExclamation + vbYesNoCancel, getWindowTitle(1));
@@ -301,8 +282,7 @@ int16_t frmMain::currentFileClose(int16_t flag)
             if (answer == vbNo) {
                 (void)VN_closeDataBase(1);
             } else {
-                if ((flag == 0 || flag == 1 || flag == 6 || flag == 13) && chkEmptyGroups() == 1
-                    && msgBox(kEmptyGroupQuestion, vbExclamation + vbOKCancel, getWindowTitle(1)) == vbCancel)
+                if ((flag == 0 || flag == 1 || flag == 6 || flag == 13) && !confirmSaveWithEmptyGroups())
                     return 3;
                 // A table opened from a file goes to its file, unless another editor has it
                 // open or the user chooses another name there.
@@ -344,39 +324,3 @@ int16_t frmMain::currentFileClose(int16_t flag)
     return r;
 }
 
-int16_t frmMain::chkEmptyGroups()
-{
-    int16_t count = 0;
-    (void)VN_beginSRCH(count);   // a cursor that cannot open counts no entries
-    for (int16_t i = 0; i < count; ++i) {
-        if (VN_readSrchData(listBuffer) != 0)
-            continue;
-        const int16_t idx = listBuffer.idx;
-        if (idx <= 16383 || VN_openGroup(idx) != 0)
-            continue;
-        GroupRecord grp = {};
-        if (VN_readGroupData(grp) == 0) {
-            bool hasIndividual = false;
-            for (int16_t m = 0; m < grp.memberCount && !hasIndividual; ++m) {
-                IndexList member = {};
-                if (VN_readGroupMember(member) == 0 && member.idx >= 1 && member.idx <= 1024)
-                    hasIndividual = true;
-            }
-            if (!hasIndividual) {
-                (void)VN_closeGroup();
-                (void)VN_endSRCH();
-                return 1;
-            }
-        }
-        (void)VN_closeGroup();
-    }
-    (void)VN_endSRCH();
-    return 0;
-}
-
-void frmMain::showWriteError(int kind)
-{
-    msgBox(QStringLiteral("ﾌｧｲﾙの書き込みに失敗しました。") + QStringLiteral("\r\n")
-               + (kind != 0 ? QStringLiteral("保存できません。") : QStringLiteral("別名で保存してください。")),
-           vbCritical, getWindowTitle(1));
-}

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/startup.h"
+#include "app/tablechecks.h"
 #include "app/taglisting.h"
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
@@ -427,8 +428,7 @@ void frmMain::formLoad()
     }
 
     formLoaded = -1;
-    if (batchMode == 0)
-        show();
+    show();
     if (windowStateCode() == 2)
         formResize();
 
@@ -451,7 +451,7 @@ void frmMain::formLoad()
     }
 
     resizePending = 0;
-    if (openAfterFirstPaint && batchMode == 0 && isVisible())
+    if (openAfterFirstPaint && isVisible())
         afterFirstPaint(this, [this] { loadFirstTable(); });
     else
         loadFirstTable();
@@ -460,9 +460,9 @@ void frmMain::formLoad()
 void frmMain::loadFirstTable()
 {
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
-    if (batchMode == 0 && offerRecovery()) {
+    if (offerRecovery()) {
         // The changes of the last session are the first table.
-    } else if (batchMode != 0 || cmdArgs.size() < 2) {
+    } else if (cmdArgs.size() < 2) {
         newFILE();
     } else if (askHeldTable(bufferText(cmdArgs[1])) == 0) {
         newFILE();   // not opened: a new table as without a name
@@ -513,7 +513,7 @@ void frmMain::formResize()
     }
     resizePending = 0;
 
-    if ((formLoaded == 0 || batchMode != 0) && isVisible())
+    if (formLoaded == 0 && isVisible())
         hide();
     central->setUpdatesEnabled(false);
 
@@ -568,11 +568,10 @@ void frmMain::formResize()
 
     grdFrame->raise();
     central->setUpdatesEnabled(true);
-    if (batchMode == 0)
-        grdMain->show();
+    grdMain->show();
     grdMain->raise();
     SSPanel2->raise();
-    if (batchMode == 0 && formLoaded == -1 && !isVisible())
+    if (formLoaded == -1 && !isVisible())
         show();
     inResize = false;
 }

@@ -3,6 +3,7 @@
 #include "mainwin/frmMain.h"
 
 #include "app/globals.h"
+#include "app/listcolumns.h"
 #include "app/menurules.h"
 #include "app/taglisting.h"
 #include "app/textrules.h"
@@ -16,22 +17,14 @@
 #include <QAction>
 #include <QMenu>
 
-#include <cmath>
-
 namespace {
 
-// Header texts and weights of the display items, indexed by item code.
+// Header texts of the display items, indexed by item code.
 const char* const kColTitles[9] = {"", "", "名前", "ふりがな", "所属", "ﾌｧｸｽ番号", "電話番号", "E-mail", "メモ"};
-const int kColWeights[9] = {0, 0, 1, 1, 1, 1, 1, 1, 1};
 
 QString colTitle(int code)
 {
     return code >= 0 && code <= 8 ? QString::fromUtf8(kColTitles[code]) : QString();
-}
-
-int colWeight(int code)
-{
-    return code >= 0 && code <= 8 ? kColWeights[code] : 0;
 }
 
 } // namespace
@@ -44,37 +37,15 @@ void frmMain::dispChangeMain()
     const int count = dispInfo.count;
     grdMain->setCols(count + 2);
     colHeads.fill(QString(), count + 3);
-    colWidthBase.fill(0, count + 3);
     colMap.fill(0, count + 3);
     colChars.resize(count + 3);
     colCharsFirst.resize(count + 3);
 
-    int weightSum = 0;
-    for (int i = 0; i <= count + 1; ++i) {
-        if (i == 0 || i == count + 1) {
-            colHeads[i] = QString();
-        } else {
-            colHeads[i] = colTitle(dispInfo.codes[i - 1]);
-            weightSum += colWeight(dispInfo.codes[i - 1]);
-        }
-    }
-    if (weightSum == 0)
-        weightSum = 1;
-
-    int itemSum = 0;
-    for (int i = 0; i <= count + 1; ++i) {
-        if (i == 0) {
-            colWidthBase[i] = 300;
-        } else if (i < count) {
-            colWidthBase[i] = int(std::lround(colWeight(dispInfo.codes[i - 1]) * (4365.0 / weightSum)));
-            itemSum += colWidthBase[i];
-        } else if (i == count) {
-            colWidthBase[i] = 4365 - itemSum;
-        } else {
-            colWidthBase[i] = 1;
-        }
+    for (int i = 0; i <= count + 1; ++i)
+        colHeads[i] = i == 0 || i == count + 1 ? QString() : colTitle(dispInfo.codes[i - 1]);
+    colWidthBase = designColumnTwips(dispInfo);
+    for (int i = 0; i <= count + 1; ++i)
         colMap[i] = i;
-    }
     colMap[count + 2] = 0;
 
     grdMain->centerHeader();

@@ -99,7 +99,7 @@ int16_t frmMain::saveToOwnFile()
 
 void frmMain::noticeDiskChange()
 {
-    if (fileState != 2 || batchMode != 0)
+    if (fileState != 2)
         return;
     int16_t changed = 0;
     if (VN_diskChanged(changed) != 0 || changed == 0)
@@ -131,7 +131,7 @@ void frmMain::noticeDiskChange()
 
 void frmMain::writeRecoveryCopyNow()
 {
-    if (batchMode != 0 || fileState == 0 || fileModified == 0 || recoveryDeclined)
+    if (fileState == 0 || fileModified == 0 || recoveryDeclined)
         return;
     // The copy is a safety net: when it cannot be written the editor goes on as before.
     (void)writeRecoveryCopy(fileState == 2 ? workFileName : QString());

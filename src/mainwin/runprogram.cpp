@@ -4,10 +4,12 @@
 #include "app/globals.h"
 #include "app/startup.h"
 #include "exchange/batch.h"
+#include "exchange/batchtable.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/firstpaint.h"
+#include "ui/mainhost.h"
 
 #include <QApplication>
 #include <QDate>
@@ -39,22 +41,21 @@ int runProgram()
     (void)VN_ReadFaxFileInfo();   // an unreadable settings file gives the defaults
 
     if (r == 0) {
+        // A conversion builds no main window: the table is the batch's own, and a window is
+        // shown only when the parameter asks for the progress window on a desktop.
         batchMode = 1;
-        auto main = std::make_unique<frmMain>();
-        main->formLoad();
+        BatchTable table;
+        setMainHost(&table);
+        table.newTable();
         std::unique_ptr<frmBatchMsg> message;
-        // Without a display nothing is shown: the messages go to standard error.
-        if (showMsg == 1 && !RealDesktop::messagesToStderr()) {
+        if (showMsg == 1 && !RealDesktop::messagesToStderr()
+            && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             message = std::make_unique<frmBatchMsg>();
             message->show();
         }
         const int exitCode = batchConvert(kind);
         message.reset();
-        if (clipInfo.clipMode == 7)
-            main->updateEditFile(1);
-        main->currentFileClose(13);
-        main->setProperty("closingFromCode", true);
-        main->close();
+        setMainHost(nullptr);
         return exitCode;
     }
 

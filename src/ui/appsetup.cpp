@@ -67,12 +67,17 @@ QStyle* createProgramStyle()
     return new ProgramStyle;
 }
 
-void setUpApplication()
+void nameApplication()
 {
     // No application display name: the X11 platform would append it to every window title
     // (" — ｶﾙﾐｵ" in _NET_WM_NAME), and the captions must be exactly the program's own.
     QCoreApplication::setApplicationName(QStringLiteral("karumio"));
     QCoreApplication::setApplicationVersion(QStringLiteral("3.04"));
+}
+
+void setUpApplication()
+{
+    nameApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("karumio"));
     QApplication::setStyle(createProgramStyle());
     installJapaneseFonts();

@@ -1,5 +1,6 @@
 #include "ui/gridselection.h"
 
+#include "app/listcolumns.h"
 #include "app/textrules.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -11,13 +12,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-
-namespace {
-
-// One byte of a column's text per 93 twips of its width.
-constexpr int kTwipsPerByte = 93;
-
-} // namespace
 
 GridSelection::GridSelection(FlexGrid* grid, const Options& options)
     : QObject(grid),

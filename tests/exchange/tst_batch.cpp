@@ -29,6 +29,9 @@ class BatchTest : public QObject {
     Q_OBJECT
 
     MainFixture* fx = nullptr;
+    // Set for one test: more of the run's environment (a variable with an empty value is
+    // removed).
+    QHash<QString, QString> extraEnv;
 
     // Runs the program headless as a shell would; returns its exit code. `display` set
     // stands for a desktop session: the name of a display where nothing answers, so that a
@@ -46,6 +49,12 @@ class BatchTest : public QObject {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), fx->path(QStringLiteral("pconfig")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.isEmpty() ? fx->path(QStringLiteral("pdata")) : dataHome);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), fx->path(QStringLiteral("prun")));
+        for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(fx->path(QString()));
         p.start(QStringLiteral(KARUMIO_BINARY), parameter.split(QLatin1Char(' ')));
@@ -371,6 +380,62 @@ private slots:
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep"));
+    }
+
+    // A conversion whose messages go to standard error needs no window system: it loads no
+    // platform of the toolkit (nor any other of its plugins, which the toolkit would report on
+    // standard error here), both ways, also when asked for the progress window.
+    void convertsWithoutAWindowSystem()
+    {
+        extraEnv = {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")}};
+        const QString table = fx->path(QStringLiteral("nowindows/table.mrv"));
+        const QString back = fx->path(QStringLiteral("nowindows/back.csv"));
+        QByteArray err;
+        const int toTable = run(QStringLiteral("/c=1 /i=%1 /o=%2 /w=1").arg(fixture(QStringLiteral("csv/cp932_crlf.csv")), table), &err);
+        const int toCsv = run(QStringLiteral("/c=2 /i=%1 /o=%2 /w=1").arg(table, back), &err);
+        extraEnv.clear();
+        QCOMPARE(toTable, 0);
+        QCOMPARE(toCsv, 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(bytesOf(back), bytesOf(fixture(QStringLiteral("csv/cp932_crlf.csv"))));
+    }
+
+    // With the export set to kana order the batch writes the entries in the order of the list's
+    // tabs (あ, か, さ, …), not in the order they were registered.
+    void exportInKanaOrder()
+    {
+        // The table: individuals 1 わたなべ, 2 いとう, 3 ｳｴﾀﾞ; their order by reading is 2, 3, 1.
+        QByteArray csv = bytesOf(fixture(QStringLiteral("csv/cp932_crlf.csv")));
+        const QByteArray aoki = toSjis(QStringLiteral("あおき いちろう"));
+        QVERIFY(csv.contains(aoki));
+        csv.replace(aoki, toSjis(QStringLiteral("わたなべ いちろう")));
+        const QString input = writeFile(QStringLiteral("kana/in.csv"), csv);
+        const QString table = fx->path(QStringLiteral("kana/table.mrv"));
+        QCOMPARE(run(QStringLiteral("/c=1 /i=%1 /o=%2").arg(input, table)), 0);
+
+        // The settings of the run say kana order (a Set stores them at once); this program's
+        // own settings are set back afterwards.
+        const QByteArray ownConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", fx->path(QStringLiteral("kana/config")).toUtf8());
+        const int16_t stored = VN_IniInfoSetCSVWriteKind(1);
+        if (ownConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", ownConfig);
+        QCOMPARE(stored, kVnOk);
+        QCOMPARE(VN_IniInfoSetCSVWriteKind(0), kVnOk);
+
+        extraEnv = {{QStringLiteral("XDG_CONFIG_HOME"), fx->path(QStringLiteral("kana/config"))}};
+        const QString out = fx->path(QStringLiteral("kana/out.csv"));
+        QByteArray err;
+        const int code = run(QStringLiteral("/c=2 /i=%1 /o=%2").arg(table, out), &err);
+        extraEnv.clear();
+        QCOMPARE(code, 0);
+        QVERIFY2(err.isEmpty(), err.constData());
+        QStringList ids;
+        for (const QByteArray& line : bytesOf(out).split('\n'))
+            ids << QString::fromLatin1(line.left(line.indexOf(',')).trimmed());
+        QCOMPARE(ids.mid(0, 4), (QStringList{"ID", "2", "3", "1"}));
     }
 };
 
