@@ -1,16 +1,23 @@
-// Times the batch conversion CSV → table of a full table's CSV file as a whole process (start,
-// read, register 1024 individuals and 1024 groups of 50, save, exit) next to converting the
-// same file's encoding with iconv, which reads and writes the same bytes and does nothing else.
+// Times batch conversions as whole processes against what the same work takes without the
+// program, the way a script that converts files meets them:
+//   - the fixed cost: converting a CSV file of one individual into a table, against a program
+//     that starts a Qt Core application and exits (ref_coreapp, built beside this one);
+//   - a full table's CSV file (1024 individuals, 1024 groups of 50) into a table, against
+//     converting the same file's encoding with iconv, which reads and writes the same bytes;
+//   - that table back into a CSV file, against the same iconv run.
+// Rounds take turns with their references; the goals are judged on the medians of the
+// per-round ratios.
 //
 // Run by hand: bench_csvbatch <path of karumio> [rounds] [folder]
 // It writes full.csv (and the tables) into the folder (a temporary one when none is given) and
-// prints the two commands, so that they can also be timed with any other tool.
+// prints the commands, so that they can also be timed with any other tool.
 #include "store/cp932.h"
 #include "store/vn.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,30 +131,65 @@ int main(int argc, char** argv)
     QDir().mkpath(dir + QStringLiteral("/run"));
     QFile::setPermissions(dir + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    const QStringList batchArgs{QStringLiteral("/c=1"), QStringLiteral("/i=") + csv,
-                                QStringLiteral("/o=") + dir + QStringLiteral("/out.mrv"), QStringLiteral("/w=0")};
+    const QString one = dir + QStringLiteral("/one.csv");
+    {
+        QFile f(one);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(toSjis(QStringLiteral("ID,名前,ふりがな,ﾌｧｸｽ番号\r\n1,青木,あおき,03-1111-2222\r\n")));
+    }
+    const QString coreRef = QCoreApplication::applicationDirPath() + QStringLiteral("/ref_coreapp");
+    const QStringList oneArgs{QStringLiteral("/c=1"), QStringLiteral("/i=") + one,
+                              QStringLiteral("/o=") + dir + QStringLiteral("/one.mrv"), QStringLiteral("/w=0")};
+    const QStringList toTableArgs{QStringLiteral("/c=1"), QStringLiteral("/i=") + csv,
+                                  QStringLiteral("/o=") + dir + QStringLiteral("/out.mrv"), QStringLiteral("/w=0")};
+    const QStringList toCsvArgs{QStringLiteral("/c=2"), QStringLiteral("/i=") + dir + QStringLiteral("/out.mrv"),
+                                QStringLiteral("/o=") + dir + QStringLiteral("/back.csv"), QStringLiteral("/w=0")};
     const QStringList iconvArgs{QStringLiteral("-f"), QStringLiteral("CP932"), QStringLiteral("-t"), QStringLiteral("UTF-8"), csv};
-    std::printf("A: env -u DISPLAY %s %s\n", qPrintable(karumio), qPrintable(batchArgs.join(QLatin1Char(' '))));
-    std::printf("B: iconv %s\n", qPrintable(iconvArgs.join(QLatin1Char(' '))));
+    std::printf("fixed:    env -u DISPLAY %s %s\n", qPrintable(karumio), qPrintable(oneArgs.join(QLatin1Char(' '))));
+    std::printf("          %s\n", qPrintable(coreRef));
+    std::printf("to table: env -u DISPLAY %s %s\n", qPrintable(karumio), qPrintable(toTableArgs.join(QLatin1Char(' '))));
+    std::printf("to CSV:   env -u DISPLAY %s %s\n", qPrintable(karumio), qPrintable(toCsvArgs.join(QLatin1Char(' '))));
+    std::printf("iconv:    iconv %s\n", qPrintable(iconvArgs.join(QLatin1Char(' '))));
 
-    // One untimed run of each first.
-    std::vector<double> a, b;
+    // One untimed round first; the reference goes first in odd rounds, second in even ones.
+    std::vector<double> fixed, core, toTable, toCsv, iconv, fixedRatio, toTableRatio, toCsvRatio;
     for (int i = 0; i <= rounds; ++i) {
-        const double ta = timeRun(karumio, batchArgs, env, 0);
-        const double tb = timeRun(QStringLiteral("iconv"), iconvArgs, env, 0);
-        if (ta < 0 || tb < 0) {
+        const bool refFirst = i % 2 == 1;
+        double tc = refFirst ? timeRun(coreRef, {}, env, 0) : 0;
+        const double tf = timeRun(karumio, oneArgs, env, 0);
+        if (!refFirst)
+            tc = timeRun(coreRef, {}, env, 0);
+        double ti = refFirst ? timeRun(QStringLiteral("iconv"), iconvArgs, env, 0) : 0;
+        const double tt = timeRun(karumio, toTableArgs, env, 0);
+        const double tb = timeRun(karumio, toCsvArgs, env, 0);
+        if (!refFirst)
+            ti = timeRun(QStringLiteral("iconv"), iconvArgs, env, 0);
+        if (tc < 0 || tf < 0 || ti < 0 || tt < 0 || tb < 0) {
             std::fprintf(stderr, "a run failed\n");
             return 1;
         }
-        if (i > 0) {
-            a.push_back(ta);
-            b.push_back(tb);
-        }
+        if (i == 0)
+            continue;
+        fixed.push_back(tf);
+        core.push_back(tc);
+        toTable.push_back(tt);
+        toCsv.push_back(tb);
+        iconv.push_back(ti);
+        fixedRatio.push_back(tf / tc);
+        toTableRatio.push_back(tt / ti);
+        toCsvRatio.push_back(tb / ti);
     }
-    const double ma = medianOf(a);
-    const double mb = medianOf(b);
-    std::printf("batch CSV -> table: median %.1f ms over %d runs\n", ma, rounds);
-    std::printf("iconv CP932 -> UTF-8: median %.1f ms over %d runs\n", mb, rounds);
-    std::printf("ratio: %.1f\n", ma / mb);
+    std::printf("medians over %d rounds:\n", rounds);
+    std::printf("  one-individual CSV -> table: %.1f ms; Qt Core application start and exit: %.1f ms; ratio %.2f\n",
+                medianOf(fixed), medianOf(core), medianOf(fixedRatio));
+    std::printf("  full CSV -> table: %.1f ms; table -> CSV: %.1f ms; iconv of the CSV: %.1f ms; ratios %.1f and %.1f\n",
+                medianOf(toTable), medianOf(toCsv), medianOf(iconv), medianOf(toTableRatio), medianOf(toCsvRatio));
+    std::printf("goal: fixed cost <= 1.3x a Qt Core application that starts and exits: %s\n",
+                medianOf(fixedRatio) <= 1.3 ? "met" : "NOT met");
+    std::printf("goal: full CSV -> table <= 5x iconv of the same CSV: %s\n",
+                medianOf(toTableRatio) <= 5 ? "met" : "NOT met");
+    std::printf("goal: full table -> CSV <= 4x iconv of the same CSV: %s\n",
+                medianOf(toCsvRatio) <= 4 ? "met" : "NOT met");
     return 0;
 }

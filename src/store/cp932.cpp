@@ -297,9 +297,11 @@ QString sjisLostChars(const QString& text)
         } else {
             gone = u != u'?' && sjisCode(u) == '?';
         }
-        const QString c = text.mid(i, n);
-        if (gone && !lost.contains(c))
-            lost += c;
+        if (gone) {
+            const QStringView c = QStringView(text).mid(i, n);
+            if (!lost.contains(c))
+                lost += c;
+        }
         i += n - 1;
     }
     return lost;

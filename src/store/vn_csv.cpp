@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -77,7 +78,7 @@ struct ReadSession {
     QList<QByteArray> markerRow;
     QList<QByteArray> groupHeaderRow;
     int idColumn = -1;
-    std::set<int> fileIds;       // IDs that rows of the individual part name
+    std::unordered_set<int> fileIds;   // IDs that rows of the individual part name
     std::set<int> seenIds;       // IDs (speed-dial and group numbers) of the rows read so far
     ConversionLog log;
     bool carried = false;        // this read carries on the log of the read before
@@ -914,8 +915,9 @@ int16_t readCsvGroup(ReadSession& s, GroupRecord& rec, int16_t& status, int16_t*
     std::vector<CsvFault> dropped;
     if (!d.otherEncoding) {
         for (int id : built.memberIds) {
-            const int16_t idx = s.fileIds.count(id) ? importedIndexOf(id) : int16_t(0);
-            if (!s.fileIds.count(id))
+            const bool inFile = s.fileIds.count(id) != 0;
+            const int16_t idx = inFile ? importedIndexOf(id) : int16_t(0);
+            if (!inFile)
                 dropped.push_back({CsvCol::members, QStringLiteral("ID %1 の個人データはﾌｧｲﾙにないため、メンバーから外しました。").arg(id)});
             else if (idx == 0)
                 dropped.push_back({CsvCol::members, QStringLiteral("ID %1 の個人データは登録されなかったため、メンバーから外しました。").arg(id)});

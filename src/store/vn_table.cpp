@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,7 +46,7 @@ struct OpenTable {
     DestTable table;
     QString path;           // the table's own file: the working file of a new table
     bool isNew = false;     // created by VN_createDataBase, never opened from a file
-    std::map<int, int16_t> assignedFor;   // imported ID → index number, since VN_initKojinFlag
+    std::unordered_map<int, int16_t> assignedFor;   // imported ID → index number, since VN_initKojinFlag
     ListCursor tagCursor;
     ListCursor searchCursor;
     GroupCursor groupCursor;
@@ -153,7 +154,7 @@ quint64 tableChanges = 0;
 // step, with what the store remembered then of the imports before it.
 struct TableCopy {
     DestTable table;
-    std::map<int, int16_t> assignedFor;
+    std::unordered_map<int, int16_t> assignedFor;
     std::map<int, int16_t> speedDialFor;
 };
 
