@@ -85,7 +85,7 @@ int Main(int argc, char** argv, int (*program)())
     // progress window on the desktop starts the widget application as the editor does.
     std::unique_ptr<QCoreApplication> app;
     if (toStderr) {
-        RealDesktop::setMessagesToStderr(true);
+        setMessagesToStderr(true);
         app = std::make_unique<QCoreApplication>(argc, argv);
         nameApplication();
     } else {

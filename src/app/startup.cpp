@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "store/cp932.h"
 #include "store/vn.h"
-#include "ui/desktop.h"
+#include "app/messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "app/textrules.h"
 #include "store/vn.h"
-#include "ui/desktop.h"
+#include "app/messages.h"
 
 int16_t chkEmptyGroups()
 {

@@ -1,9 +1,9 @@
 #include "app/textrules.h"
 
-#include "ui/desktop.h"
+#include "app/messages.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QVariant>
 
 #include <cstring>
 
@@ -35,7 +35,7 @@ int byteCount(int16_t c)
     return (c >= 0 && c <= 255) ? 1 : 2;
 }
 
-QPointer<QWidget> registeredWindows[5];
+QPointer<QObject> registeredWindows[5];
 
 QString signedNumber(int n)
 {
@@ -201,7 +201,7 @@ QString getRegDateCaption(int16_t year, int16_t monthDay)
         + QStringLiteral(" 日");
 }
 
-void registerWindow(int winNo, QWidget* window)
+void registerWindow(int winNo, QObject* window)
 {
     if (winNo >= 1 && winNo <= 4)
         registeredWindows[winNo] = window;
@@ -211,7 +211,7 @@ QString getWindowTitle(int winNo)
 {
     if (winNo < 1 || winNo > 4 || !registeredWindows[winNo])
         return {};
-    return registeredWindows[winNo]->windowTitle();
+    return registeredWindows[winNo]->property("windowTitle").toString();
 }
 
 void showErrMsg(int winNo, const QString& msg)

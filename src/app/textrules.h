@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-class QWidget;
+class QObject;
 
 // Bytes of the text in Shift-JIS.
 int32_t getByteLen(const QString& text);
@@ -46,8 +46,9 @@ QString getTodayCaption(const QDate& date);
 QString getRegDateCaption(int16_t year, int16_t monthDay);
 
 // Window numbers: 1 main, 2 search, 3 group entry, 4 individual entry window.
-// A window registers itself so that its caption titles the messages about it.
-void registerWindow(int winNo, QWidget* window);
+// A window registers itself so that its caption (its windowTitle property) titles the messages
+// about it.
+void registerWindow(int winNo, QObject* window);
 QString getWindowTitle(int winNo);
 // A message box with the stop icon and OK, titled with the caption of window winNo.
 void showErrMsg(int winNo, const QString& msg);

@@ -8,17 +8,11 @@
 #include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
-#include "ui/flexgrid.h"
 #include "ui/mainhost.h"
-#include "ui/placement.h"
 
 #include <QFileInfo>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include <sys/stat.h>
-
-int16_t batchOK = -1;
 
 namespace {
 
@@ -102,7 +96,6 @@ int convertFileToTable(MainHost& host, int16_t kind)
         return kBatchFailed;
     }
     batchMode = 1;
-    batchOK = -1;
     if (kind == 3)
         readDATA_vcf();
     else
@@ -111,7 +104,7 @@ int convertFileToTable(MainHost& host, int16_t kind)
     const bool read = VN_CSVRead_LastReport(report) == kVnOk;
     if (read)
         tellReadReport(report);
-    if (batchOK == 0 || !read) {
+    if (csvImportCouldNotRead() || !read) {
         if (!report.stopReason.isEmpty())
             msgBox(report.stopReason, vbCritical, kTitle);
         showBatchError();
@@ -134,17 +127,12 @@ int convertFileToTable(MainHost& host, int16_t kind)
 int convertTableToFile(MainHost& host, int16_t kind)
 {
     batchMode = 2;
-    batchOK = -1;
     host.openFILE();
     // A table that could not be opened has been reported; writing the empty table that takes
     // its place would pass for a conversion.
-    if (fileState != 2 || workFileName != batchInFile)
-        batchOK = 0;
-    else if (kind == 4)
-        writeDATA_vcf();
-    else
-        writeDATA_csv();
-    if (batchOK != 0)
+    const bool written = fileState == 2 && workFileName == batchInFile
+        && (kind == 4 ? writeDATA_vcf() : writeDATA_csv());
+    if (written)
         return kBatchOk;
     showBatchError();
     return kBatchFailed;
@@ -167,36 +155,4 @@ int batchConvert(int16_t kind)
         return refuse(batchInFile + QStringLiteral("\r\n\r\n入力ﾌｧｲﾙと出力ﾌｧｲﾙが同じﾌｧｲﾙです。"));
     // Kinds 1 and 3 read a CSV or vCard file into a new table; 2 and 4 write a table as one.
     return kind == 1 || kind == 3 ? convertFileToTable(*host, kind) : convertTableToFile(*host, kind);
-}
-
-// ---- The batch window ---------------------------------------------------------------------
-
-namespace {
-frmBatchMsg* batchWindow = nullptr;
-}
-
-frmBatchMsg::frmBatchMsg()
-{
-    batchWindow = this;
-    setObjectName(QStringLiteral("frmBatchMsg"));
-    setWindowTitle(QStringLiteral("ｶﾙﾐｵ"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(twipsToPixels(2295), twipsToPixels(1170));
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("変換中..."), this);
-    label->setObjectName(QStringLiteral("lblMsg"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    centreOnScreen(this);
-}
-
-frmBatchMsg::~frmBatchMsg()
-{
-    if (batchWindow == this)
-        batchWindow = nullptr;
-}
-
-frmBatchMsg* frmBatchMsg::instance()
-{
-    return batchWindow;
 }

@@ -2,7 +2,7 @@
 
 #include "app/globals.h"
 #include "app/textrules.h"
-#include "exchange/batch.h"
+#include "exchange/frmBatchMsg.h"
 #include "exchange/csvimport.h"
 #include "exchange/frmCsvWrite.h"
 #include "store/vn_vcard.h"
@@ -74,21 +74,20 @@ QString exportPath(const QString& filter, const QString& extension, int flags)
 // store shows nothing of its own and a silent failure would look like success.
 void exportFailed(const QString& path, const QString& what)
 {
-    batchOK = 0;
     if (batchMode == 0)
         msgBox(path + QStringLiteral("\r\n\r\n") + what, vbCritical, getWindowTitle(1));
 }
 
 } // namespace
 
-void writeDATA_csv()
+bool writeDATA_csv()
 {
     MainHost* host = mainHost();
     // 36868 as the dialog was designed, and the question before an existing file is replaced.
     const QString path = exportPath(QStringLiteral("CSVﾌｧｸｽ宛先表ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"),
                                     QStringLiteral(".csv"), 36868 | fdOverwritePrompt);
     if (path.isEmpty())
-        return;
+        return false;
 
     setHourglass(true);
     int16_t kind = 0;
@@ -114,14 +113,15 @@ void writeDATA_csv()
         if (batchMode == 0)
             host->showTab(0);
     }
+    return result == 0;
 }
 
-void writeDATA_vcf()
+bool writeDATA_vcf()
 {
     const QString path = exportPath(QStringLiteral("vCardﾌｧｲﾙ(*.vcf)|*.vcf|すべてのﾌｧｲﾙ(*.*)|*.*"),
                                     QStringLiteral(".vcf"), fdHideReadOnly | fdOverwritePrompt);
     if (path.isEmpty())
-        return;
+        return false;
     setHourglass(true);
     if (MainHost* host = mainHost())
         host->updateEditFile(1);
@@ -129,6 +129,7 @@ void writeDATA_vcf()
     setHourglass(false);
     if (result != 0)
         exportFailed(path, QStringLiteral("vCardﾌｧｲﾙの書き込みに失敗しました。"));
+    return result == 0;
 }
 
 void showCsvWriteSettings()

@@ -11,11 +11,12 @@ extern QVector<int16_t> kojinSortIdx;
 extern QVector<int16_t> groupSortIdx;
 
 // Asks for the file (in a batch run takes batchOutFile) and writes the table; ".csv" is added
-// to a name without any period. The list then shows the first index tab.
-void writeDATA_csv();
+// to a name without any period. The list then shows the first index tab. True when the file
+// was written; false when the user cancelled or the write failed (and the user was told).
+bool writeDATA_csv();
 // Asks for the file (in a batch run takes batchOutFile) and writes the table as a vCard file,
-// one card per individual; ".vcf" is added to a name without any period.
-void writeDATA_vcf();
+// one card per individual; ".vcf" is added to a name without any period. True when written.
+bool writeDATA_vcf();
 // Fills kojinSortIdx and groupSortIdx with the entries of the index tabs あ … A-Z／数字 in the
 // order the list shows them.
 void makeKanaOrder();

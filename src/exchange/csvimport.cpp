@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "app/textrules.h"
 #include "entry/entrywindows.h"
-#include "exchange/batch.h"
+#include "exchange/frmBatchMsg.h"
 #include "exchange/frmImportPreview.h"
 #include "exchange/frmLogMg.h"
 #include "exchange/frmMsg.h"
@@ -38,7 +38,7 @@ struct ImportSource {
 };
 
 bool lastRunFailed = false;
-bool hourglassOn = false;
+bool lastRunUnreadable = false;
 
 QWidget* hostWidget()
 {
@@ -82,21 +82,14 @@ void stopMessage(const QString& text)
 
 } // namespace
 
-void setHourglass(bool on)
-{
-    QWidget* w = hostWidget();
-    hourglassOn = on;
-    if (!w)
-        return;
-    if (on)
-        w->setCursor(Qt::WaitCursor);
-    else
-        w->unsetCursor();
-}
-
 bool csvImportHadFailures()
 {
     return lastRunFailed;
+}
+
+bool csvImportCouldNotRead()
+{
+    return lastRunUnreadable;
 }
 
 ImportCorrectionNote correctionNote(int winNo)
@@ -137,7 +130,7 @@ ImportCorrectionNote correctionNote(int winNo)
 
 int16_t showImportCorrection(int winNo, const ImportCorrectionNote& note)
 {
-    const bool wasHourglass = hourglassOn;
+    const bool wasHourglass = hourglassShown();
     setHourglass(false);
     const int16_t result = winNo == 4 ? execKojinForImport(hostWidget(), note) : execGroupForImport(hostWidget(), note);
     if (wasHourglass)
@@ -168,6 +161,7 @@ void readDestinations(const ImportSource& source)
     const int16_t fileKind = source.fileKind;
     MainHost* host = mainHost();
     lastRunFailed = false;
+    lastRunUnreadable = false;
     QString path;
     ImportPreviewAnswer preview;
     int32_t fileSize = 0;
@@ -253,7 +247,7 @@ void readDestinations(const ImportSource& source)
     opened = VN_CSVRead_Open(path, fileKind, 1, todayYear, int16_t((todayMonthDay >> 8) & 0xFF),
                              int16_t(todayMonthDay & 0xFF), quintptr(hostWidget()));
     if (opened != 0) {
-        batchOK = 0;
+        lastRunUnreadable = true;
         // The store shows nothing of its own: the reason is told here.
         msgBox(path + QStringLiteral("\r\n\r\nﾌｧｲﾙを開けません。"), vbCritical, QStringLiteral("ｶﾙﾐｵ"));
     } else {
@@ -290,7 +284,7 @@ void readDestinations(const ImportSource& source)
                 showReadProgress(readPos, shownPos, fileSize);
                 if (result == kCsvCannotGoOn) {
                     endStatus = kCsvEndCannotRead;
-                    batchOK = 0;
+                    lastRunUnreadable = true;
                     ++incidents;
                     break;
                 }
@@ -360,7 +354,7 @@ void readDestinations(const ImportSource& source)
             skipReason = 0;
             if (result == kCsvCannotGoOn) {
                 endStatus = kCsvEndCannotRead;
-                batchOK = 0;
+                lastRunUnreadable = true;
                 ++incidents;
                 break;
             }
@@ -387,7 +381,7 @@ void readDestinations(const ImportSource& source)
                 showReadProgress(readPos, shownPos, fileSize);
                 if (result == kCsvCannotGoOn) {
                     endStatus = kCsvEndCannotRead;
-                    batchOK = 0;
+                    lastRunUnreadable = true;
                     ++incidents;
                     break;
                 }

@@ -33,6 +33,8 @@ void readDATA_vcf();
 
 // True when the last run ended with the failure notice (some record was not registered).
 bool csvImportHadFailures();
+// True when the last run could not open its file or could not read it to its end.
+bool csvImportCouldNotRead();
 
 // What a read through the store came to, from its report and the entries it registered: every
 // record handed out or passed over that is neither registered nor a duplicate counts as refused.
@@ -45,6 +47,3 @@ int16_t showImportCorrection(int winNo, const ImportCorrectionNote& note = {});
 // What sent the record read last to the correction window (winNo 4 or 3): its line, each
 // field at fault with the reason and the value the file gave, the focus on the first of them.
 ImportCorrectionNote correctionNote(int winNo);
-
-// The main window's hourglass (on) or its normal pointer (off).
-void setHourglass(bool on);

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "exchange/batch.h"
 #include "exchange/batchtable.h"
+#include "exchange/frmBatchMsg.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
@@ -48,7 +49,7 @@ int runProgram()
         setMainHost(&table);
         table.newTable();
         std::unique_ptr<frmBatchMsg> message;
-        if (showMsg == 1 && !RealDesktop::messagesToStderr()
+        if (showMsg == 1 && !messagesToStderr()
             && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             message = std::make_unique<frmBatchMsg>();
             message->show();

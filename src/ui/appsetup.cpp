@@ -1,5 +1,6 @@
 #include "ui/appsetup.h"
 
+#include "ui/desktop.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
@@ -78,6 +79,8 @@ void nameApplication()
 void setUpApplication()
 {
     nameApplication();
+    // Message boxes, file dialogs and the rest are the toolkit's from now on.
+    setStandardDesktopBackend(&realDesktop());
     QGuiApplication::setDesktopFileName(QStringLiteral("karumio"));
     QApplication::setStyle(createProgramStyle());
     installJapaneseFonts();

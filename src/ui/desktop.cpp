@@ -17,28 +17,11 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-DesktopBackend* installed = nullptr;
-bool toStderr = false;
-
 RealDesktop& realDesktop()
 {
     static RealDesktop real;
     return real;
 }
-
-int defaultAnswer(int style)
-{
-    switch (style & 0x0F) {
-    case vbOKCancel: return vbOK;
-    case vbYesNoCancel:
-    case vbYesNo: return vbYes;
-    default: return vbOK;
-    }
-}
-
-} // namespace
 
 namespace {
 
@@ -80,62 +63,7 @@ QString toQtFilter(const QString& classicFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
-DesktopBackend& desktop()
-{
-    return installed ? *installed : realDesktop();
-}
-
-void setDesktopBackend(DesktopBackend* backend)
-{
-    installed = backend;
-}
-
-int msgBox(const QString& text, int style, const QString& title)
-{
-    return desktop().msgBox(text, style, title);
-}
-
-int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons, int cancelIndex)
-{
-    return desktop().choiceBox(text, icon, title, buttons, cancelIndex);
-}
-
-void beep()
-{
-    desktop().beep();
-}
-
-void showHelp(int command, int context, const QString& keyword)
-{
-    desktop().help(command, context, keyword);
-}
-
-void DesktopBackend::showPrintPreview(QPrinter&, QWidget*, const std::function<void(QPrinter*)>&)
-{
-}
-
 // ---- RealDesktop ------------------------------------------------------------------------------
-
-void RealDesktop::setMessagesToStderr(bool on)
-{
-    toStderr = on;
-}
-
-bool RealDesktop::messagesToStderr()
-{
-    return toStderr;
-}
-
-void writeToStderr(const QString& text)
-{
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QByteArray out;
-    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        out += "karumio: " + line.toUtf8() + '\n';
-    std::fputs(out.constData(), stderr);
-    std::fflush(stderr);
-}
 
 namespace {
 
@@ -160,7 +88,7 @@ int RealDesktop::choiceBox(const QString& text, int icon, const QString& title, 
                            int cancelIndex)
 {
     // On standard error the program's name stands for the title, as for every message there.
-    if (toStderr) {
+    if (messagesToStderr()) {
         writeToStderr(text);
         return cancelIndex;
     }
@@ -184,10 +112,8 @@ int RealDesktop::msgBox(const QString& text, int style, const QString& title)
 {
     // The title names the window a box belongs to; on standard error the program's name
     // stands for it.
-    if (toStderr) {
-        writeToStderr(text);
-        return defaultAnswer(style);
-    }
+    if (messagesToStderr())
+        return msgBoxOnStderr(text, style);
 
     QMessageBox box(QApplication::activeWindow());
     setUpBox(box, text, style, title);

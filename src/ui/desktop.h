@@ -1,109 +1,14 @@
-// The seam between the program and the desktop: every message box, file dialog, beep, help
-// request and printer choice goes through the backend installed here. The real backend shows
-// Qt dialogs; the tests install a scripted backend of their own (tests/common) that answers
-// from a queue, so that every window can be driven without a box ever blocking.
+// The real backend of the seam to the desktop (app/messages.h): Qt message boxes, file dialogs,
+// the beep, the help window and the printer dialogs.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <functional>
-
-class QPrinter;
-class QWidget;
-
-// Classic message box styles: icon + buttons (+ 4096 system modal).
-enum MsgStyle : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbCritical = 16,     // stop icon
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbSystemModal = 4096,
-};
-
-// Classic answers.
-enum MsgAnswer : int {
-    vbOK = 1,
-    vbCancel = 2,
-    vbYes = 6,
-    vbNo = 7,
-};
-
-// Help commands of the classic help call.
-enum HelpCommand : int {
-    helpContext = 1,       // a topic by context number
-    helpContents = 3,      // the contents page
-    helpPartialKey = 261,  // the keyword search, opened with a keyword (may be empty)
-};
-
-// Flags of the classic file dialogs that the program uses.
-enum FileDialogFlags : int {
-    fdOverwritePrompt = 2,   // ask before overwriting
-    fdHideReadOnly = 4,      // no read-only check box
-    fdFileMustExist = 4096,  // the chosen file must exist
-};
-
-struct FileDialogRequest {
-    QString title;
-    QString fileName;        // initial name
-    QString filter;          // classic "text|pattern|text|pattern" form
-    int flags = 0;
-    QString initialDir;
-};
+#include "app/messages.h"
 
 // Turns the classic "text|pattern|text|pattern" into Qt's "text (globs);;…". A text that already
 // ends in its pattern in parentheses is shown as it stands: "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|
 // すべてのﾌｧｲﾙ(*.*)|*.*" gives "ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv);;すべてのﾌｧｲﾙ(*.*)". Otherwise the globs are
 // added, a "*.*" among them written "*": "全部|*.*" gives "全部 (*)".
 QString toQtFilter(const QString& classicFilter);
-
-class DesktopBackend {
-public:
-    virtual ~DesktopBackend() = default;
-    virtual int msgBox(const QString& text, int style, const QString& title) = 0;
-    // A message box whose buttons say what each does, where the classic styles offer too few:
-    // `buttons` are the captions, the result is the index of the one chosen. Escape and the
-    // close box give `cancelIndex`. `icon` is one of the classic icon styles.
-    virtual int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons,
-                          int cancelIndex) = 0;
-    // Both return the chosen path, or an empty text when the user cancelled.
-    virtual QString openFileDialog(const FileDialogRequest& request) = 0;
-    virtual QString saveFileDialog(const FileDialogRequest& request) = 0;
-    virtual void beep() = 0;
-    virtual void help(int command, int context, const QString& keyword) = 0;
-    // Lets the user choose a printer; false when cancelled.
-    virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
-    // Shows the print preview of the pages that `paint` draws on the printer it is handed: the
-    // preview's pages while previewing, the chosen printer when the user prints from the
-    // preview. Returns when the preview is closed. A backend without a preview shows none.
-    virtual void showPrintPreview(QPrinter& printer, QWidget* parent,
-                                  const std::function<void(QPrinter*)>& paint);
-    // Shows the window that lets the user look at a file before an import reads it (the
-    // import preview) by running `show`, which shows it modally and returns true for its OK.
-    // A backend that shows no windows returns true without running it: the import then reads
-    // the file as its read format says.
-    virtual bool runImportPreview(const std::function<bool()>& show) { return show(); }
-};
-
-// The backend in use. Without one installed, the real backend is used.
-DesktopBackend& desktop();
-// Installs a backend (not owned); nullptr goes back to the real one.
-void setDesktopBackend(DesktopBackend* backend);
-
-// Writes a message on standard error in the one form the program uses there: each line of
-// `text` (CR LF or LF separated; empty lines left out) as "karumio: <line>". docs/batch.md
-// describes it.
-void writeToStderr(const QString& text);
-
-// Shortcuts through the installed backend.
-int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
-int choiceBox(const QString& text, int icon, const QString& title, const QStringList& buttons, int cancelIndex);
-void beep();
-void showHelp(int command, int context = 0, const QString& keyword = QString());
 
 // The real backend: Qt message boxes with the captions "OK", "ｷｬﾝｾﾙ", "はい(&Y)", "いいえ(&N)",
 // Qt file dialogs, QApplication::beep, the help window and QPrintDialog. When messages are to
@@ -122,7 +27,7 @@ public:
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
     void showPrintPreview(QPrinter& printer, QWidget* parent,
                           const std::function<void(QPrinter*)>& paint) override;
-
-    static void setMessagesToStderr(bool on);
-    static bool messagesToStderr();
 };
+
+// The process's real backend, which the toolkit's set-up registers as the desktop's own.
+RealDesktop& realDesktop();

@@ -53,3 +53,9 @@ public:
 MainHost* mainHost();
 // Registers the host (not owned); nullptr unregisters.
 void setMainHost(MainHost* host);
+
+// The registered main window's hourglass (on) or its normal pointer (off); without a main
+// window nothing is shown.
+void setHourglass(bool on);
+// Whether the hourglass was asked for last.
+bool hourglassShown();

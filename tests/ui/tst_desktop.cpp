@@ -162,11 +162,11 @@ private slots:
 
     void stderrAnswersDefaults()
     {
-        RealDesktop::setMessagesToStderr(true);
+        setMessagesToStderr(true);
         RealDesktop real;
         QCOMPARE(real.msgBox(QStringLiteral("ﾊﾟﾗﾒｰﾀが不正です。"), vbCritical, QStringLiteral("ｶﾙﾐｵ")), int(vbOK));
         QCOMPARE(real.msgBox(QStringLiteral("q"), vbExclamation + vbYesNoCancel, QString()), int(vbYes));
-        RealDesktop::setMessagesToStderr(false);
+        setMessagesToStderr(false);
     }
 
     // The tests' way of answering a modal window: a window the answer leaves open is rejected
