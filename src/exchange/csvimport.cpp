@@ -153,6 +153,39 @@ ImportCounts countsOfRun(const CsvReadReport& report, int kojinAdded, int groupA
 
 namespace {
 
+// What the user made of a record in the correction window.
+enum class Corrected {
+    registered,   // corrected: the window's record is registered
+    leftOut,      // left out, or the window closed without a choice: logged as not registered
+    stopRun,      // the whole run stops here
+};
+
+// Opens the correction window (winNo 4 an individual, 3 a group) on the record read last.
+Corrected correctInWindow(int winNo)
+{
+    taiwaResult = 0;
+    showImportCorrection(winNo, correctionNote(winNo));
+    setHourglass(true);
+    if (taiwaResult == 1)
+        return Corrected::registered;
+    if (taiwaResult == 3)
+        return Corrected::stopRun;
+    (void)VN_RewriteLogInfoAndOutputMsg();
+    return Corrected::leftOut;
+}
+
+// A record that was read but not registered: a duplicate is passed over and logged as the
+// table's own, which is no failure; anything else makes the run end as "some not registered".
+void tallyNotRegistered(int16_t result, int& duplicates, int16_t& endStatus, int16_t& incidents)
+{
+    if (result == kCsvDuplicate) {
+        ++duplicates;
+        return;
+    }
+    endStatus = kCsvEndSomeNotRegistered;
+    ++incidents;
+}
+
 // The run of readDATA_csv over any file the store reads as destinations (CSV destination
 // files, vCard files).
 void readDestinations(const ImportSource& source)
@@ -301,22 +334,14 @@ void readDestinations(const ImportSource& source)
                     break;
                 }
                 if (result == kCsvCorrectable) {
-                    taiwaResult = 0;
-                    showImportCorrection(4, correctionNote(4));
-                    setHourglass(true);
-                    if (taiwaResult == 1) {
-                        result = 0;
-                    } else if (taiwaResult == 2) {
-                        (void)VN_RewriteLogInfoAndOutputMsg();
-                        result = kCsvNoRecord;
-                    } else if (taiwaResult == 3) {
+                    const Corrected corrected = correctInWindow(4);
+                    if (corrected == Corrected::stopRun) {
                         endStatus = kCsvEndStopped;
                         ++incidents;
                         break;
-                    } else {
-                        // Closed without a choice: not registered, so it belongs in the log.
-                        (void)VN_RewriteLogInfoAndOutputMsg();
                     }
+                    if (corrected == Corrected::registered)
+                        result = 0;
                 }
                 if (result == kCsvGroupsFollow) {
                     skipReason = kCsvSkipGroupPart;
@@ -333,12 +358,8 @@ void readDestinations(const ImportSource& source)
                         if (host)
                             host->flagFileUpdate(1);
                     }
-                } else if (result == kCsvDuplicate) {
-                    // Passed over and logged as the table's own: not a failure.
-                    ++duplicates;
                 } else {
-                    endStatus = kCsvEndSomeNotRegistered;
-                    ++incidents;
+                    tallyNotRegistered(result, duplicates, endStatus, incidents);
                 }
                 ++recordNo;
                 if (status == kCsvStatusLast)
@@ -401,24 +422,17 @@ void readDestinations(const ImportSource& source)
                     break;
                 }
                 if (result == kCsvCorrectable) {
-                    taiwaResult = 0;
                     taiwaMembers = QVector<int16_t>(members.begin(), members.end());
-                    showImportCorrection(3, correctionNote(3));
-                    setHourglass(true);
+                    const Corrected corrected = correctInWindow(3);
                     taiwaMembers.clear();
-                    if (taiwaResult == 1) {
-                        result = 0;
-                    } else if (taiwaResult == 2) {
-                        (void)VN_RewriteLogInfoAndOutputMsg();
-                        result = kCsvNoRecord;
-                    } else if (taiwaResult == 3) {
+                    if (corrected == Corrected::stopRun) {
                         endStatus = kCsvEndStopped;
                         ++incidents;
                         stopped = true;
                         break;
-                    } else {
-                        (void)VN_RewriteLogInfoAndOutputMsg();
                     }
+                    if (corrected == Corrected::registered)
+                        result = 0;
                 }
                 if (result == 0) {
                     groupRec.okonomi = 0;
@@ -430,12 +444,8 @@ void readDestinations(const ImportSource& source)
                         if (host)
                             host->flagFileUpdate(1);
                     }
-                } else if (result == kCsvDuplicate) {
-                    // Passed over and logged as the table's own: not a failure.
-                    ++duplicates;
                 } else {
-                    endStatus = kCsvEndSomeNotRegistered;
-                    ++incidents;
+                    tallyNotRegistered(result, duplicates, endStatus, incidents);
                 }
                 ++recordNo;
                 if (status == kCsvStatusLast)
