@@ -21,11 +21,16 @@ void BatchTable::newTable()
 {
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
     workFileName = tempFileName;
-    if (VN_createDataBase(workFileName) != 0) {
-        showErrMsg(1, QStringLiteral("新規宛先表が作成できません。"));
+    settle(VN_createDataBase(workFileName), 1, QStringLiteral("新規宛先表が作成できません。"));
+}
+
+void BatchTable::settle(int16_t result, int16_t state, const QString& failure)
+{
+    if (result != 0) {
+        showErrMsg(1, failure);
         fileState = 0;
     } else {
-        fileState = 1;
+        fileState = state;
         loadOkonomiNames(0);
     }
     currentTagNo = 0;
@@ -73,14 +78,7 @@ void BatchTable::openFILE()
 
 void BatchTable::openTable()
 {
-    if (VN_openDataBase(workFileName) != 0) {
-        showErrMsg(1, QStringLiteral("宛先表が開けません。"));
-        fileState = 0;
-    } else {
-        fileState = 2;
-        loadOkonomiNames(0);
-    }
-    currentTagNo = 0;
+    settle(VN_openDataBase(workFileName), 2, QStringLiteral("宛先表が開けません。"));
 }
 
 void BatchTable::saveFILEbyNAME()

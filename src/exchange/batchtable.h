@@ -45,6 +45,9 @@ public:
 
 private:
     void openTable();
+    // After the store created or opened the table (`result` 0): the table is in `state` (1 new,
+    // 2 opened from a file); otherwise the user is told `failure` and no table is open.
+    void settle(int16_t result, int16_t state, const QString& failure);
     void closeTable();
 
     DispInfo items {};
