@@ -955,32 +955,55 @@ int16_t readCsvGroup(ReadSession& s, GroupRecord& rec, int16_t& status, int16_t*
     return kCsvNotRegistered;
 }
 
-// Passes over the rest of the individual part: `ended` is the result when the group part
-// follows (its header row taken), or the file ends.
-int16_t skipKojinPart(ReadSession& s, int16_t& status, int16_t reason, int32_t& readPos)
+// What a row met while a part is passed over is to the pass.
+enum class RowIs {
+    end,          // the row that ends the part (left in `row`)
+    notARecord,   // a header or marker row repeated: no record
+    record,       // a record passed over
+};
+
+// Passes over the rows of `part` until `classify` finds the row that ends it (true, the row in
+// `row`) or the file ends (false). When the part was stopped at its maximum, the record read
+// last and the records passed over (`what`) are logged as not registered.
+template <typename Classify>
+bool passOverPart(ReadSession& s, Part part, int16_t reason, const QString& what, CsvRow& row, Classify classify)
 {
     if (reason == kCsvSkipLimit)
         logLast(s, {kLimitNote});
     forgetLast(s);
     PassedOver passed;
-    CsvRow row;
-    bool marker = false;
-    while (s.part == Part::kojin && takeRow(s, row)) {
-        if (isMarkerRow(s, row)) {
-            marker = true;
+    bool ended = false;
+    while (s.part == part && takeRow(s, row)) {
+        const RowIs is = classify(row);
+        if (is == RowIs::end) {
+            ended = true;
             break;
         }
-        if (isRepeated(s.kojinHeaderRow, row)) {
-            beginJoinedFile(s);
-            continue;
-        }
-        // Their IDs still name rows of the file, for the group part.
-        if (const int id = rowId(s, row))
-            s.fileIds.insert(id);
-        passed.add(row);
+        if (is == RowIs::record)
+            passed.add(row);
     }
     if (reason == kCsvSkipLimit)
-        logPassedOver(s, passed.count, passed.first, passed.last, QStringLiteral("個人データ"));
+        logPassedOver(s, passed.count, passed.first, passed.last, what);
+    return ended;
+}
+
+// Passes over the rest of the individual part: `ended` is the result when the group part
+// follows (its header row taken), or the file ends.
+int16_t skipKojinPart(ReadSession& s, int16_t& status, int16_t reason, int32_t& readPos)
+{
+    CsvRow row;
+    const bool marker = passOverPart(s, Part::kojin, reason, QStringLiteral("個人データ"), row, [&s](const CsvRow& r) {
+        if (isMarkerRow(s, r))
+            return RowIs::end;
+        if (isRepeated(s.kojinHeaderRow, r)) {
+            beginJoinedFile(s);
+            return RowIs::notARecord;
+        }
+        // Their IDs still name rows of the file, for the group part.
+        if (const int id = rowId(s, r))
+            s.fileIds.insert(id);
+        return RowIs::record;
+    });
     if (!marker) {
         if (!s.failure.isEmpty())
             return reportFailure(s, status, readPos);
@@ -1010,22 +1033,12 @@ int16_t skipKojinPart(ReadSession& s, int16_t& status, int16_t reason, int32_t& 
 // (104) or the end of the file.
 int16_t skipGroupPart(ReadSession& s, int16_t& status, int16_t reason, int32_t& readPos)
 {
-    if (reason == kCsvSkipLimit)
-        logLast(s, {kLimitNote});
-    forgetLast(s);
-    PassedOver passed;
     CsvRow row;
-    bool joined = false;
-    while (s.part == Part::groups && takeRow(s, row)) {
-        if (isRepeated(s.kojinHeaderRow, row)) {
-            joined = true;
-            break;
-        }
-        if (row.fields != s.markerRow && row.fields != s.groupHeaderRow)
-            passed.add(row);
-    }
-    if (reason == kCsvSkipLimit)
-        logPassedOver(s, passed.count, passed.first, passed.last, QStringLiteral("グループデータ"));
+    const bool joined = passOverPart(s, Part::groups, reason, QStringLiteral("グループデータ"), row, [&s](const CsvRow& r) {
+        if (isRepeated(s.kojinHeaderRow, r))
+            return RowIs::end;
+        return r.fields != s.markerRow && r.fields != s.groupHeaderRow ? RowIs::record : RowIs::notARecord;
+    });
     if (joined) {
         s.part = Part::kojin;
         beginJoinedFile(s);
