@@ -1,0 +1,36 @@
+# Checks the includes between the folders of src against the layers, at every build: a folder
+# includes only itself and the folders below it, so that no two folders depend on each other.
+#   cmake -DSRC=<src folder> -P layers.cmake
+# store <- app <- ui <- entry, settings <- exchange <- mainwin. app/Main.cpp (the start-up) is
+# part of the windows' library and may include what mainwin may.
+cmake_policy(SET CMP0057 NEW)   # if(... IN_LIST ...)
+set(below_store "")
+set(below_app store)
+set(below_ui store app)
+set(below_entry store app ui)
+set(below_settings store app ui)
+set(below_exchange store app ui entry settings)
+set(below_mainwin store app ui entry settings exchange)
+set(folders store app ui entry settings exchange mainwin)
+
+set(faults "")
+foreach(folder ${folders})
+  file(GLOB files ${SRC}/${folder}/*.cpp ${SRC}/${folder}/*.h)
+  foreach(f ${files})
+    set(allowed ${folder} ${below_${folder}})
+    if(f MATCHES "/app/Main\\.(cpp|h)$")
+      set(allowed ${folder} ${below_mainwin})
+    endif()
+    file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([a-z]+)/.*" "\\1" target "${line}")
+      if(target IN_LIST folders AND NOT target IN_LIST allowed)
+        file(RELATIVE_PATH rel ${SRC} ${f})
+        string(APPEND faults "  ${rel}: ${line} (${folder} may include only: ${allowed})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "An include crosses the layers upwards:\n${faults}")
+endif()
