@@ -201,6 +201,20 @@ QString getRegDateCaption(int16_t year, int16_t monthDay)
         + QStringLiteral(" 日");
 }
 
+QString appCaption()
+{
+    return QStringLiteral("ｶﾙﾐｵ ");
+}
+
+QString tableCaption(bool isNew, const QString& path, bool readOnly)
+{
+    if (isNew)
+        return appCaption() + QStringLiteral("- 新規ファイル");
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return appCaption() + QStringLiteral(" - ") + (slash < 0 ? path : path.mid(slash + 1))
+        + (readOnly ? QStringLiteral(" (読み取り専用)") : QString());
+}
+
 void registerWindow(int winNo, QObject* window)
 {
     if (winNo >= 1 && winNo <= 4)

@@ -50,6 +50,12 @@ QString getRegDateCaption(int16_t year, int16_t monthDay);
 // about it.
 void registerWindow(int winNo, QObject* window);
 QString getWindowTitle(int winNo);
+// The program's name as captions begin with it ("ｶﾙﾐｵ ").
+QString appCaption();
+// The main window's caption for the open table: "ｶﾙﾐｵ - 新規ファイル" for a new table, else the
+// program's name and the name of the table's file, with " (読み取り専用)" when it is open
+// read-only.
+QString tableCaption(bool isNew, const QString& path, bool readOnly);
 // A message box with the stop icon and OK, titled with the caption of window winNo.
 void showErrMsg(int winNo, const QString& msg);
 

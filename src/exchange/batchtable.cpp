@@ -9,6 +9,8 @@
 
 BatchTable::BatchTable()
 {
+    caption.setProperty("windowTitle", appCaption());
+    registerWindow(1, &caption);
     dispChangeMain();
 }
 
@@ -29,9 +31,11 @@ void BatchTable::settle(int16_t result, int16_t state, const QString& failure)
     if (result != 0) {
         showErrMsg(1, failure);
         fileState = 0;
+        caption.setProperty("windowTitle", appCaption());
     } else {
         fileState = state;
         loadOkonomiNames(0);
+        caption.setProperty("windowTitle", tableCaption(state == 1, workFileName, false));
     }
     currentTagNo = 0;
 }

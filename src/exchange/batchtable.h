@@ -9,6 +9,7 @@
 #include "store/records.h"
 #include "ui/mainhost.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,8 @@ private:
     void settle(int16_t result, int16_t state, const QString& failure);
     void closeTable();
 
+    // Stands for the main window's caption, which titles the messages about the table.
+    QObject caption;
     DispInfo items {};
     TagListing listing;
     QStringList lines;

@@ -77,9 +77,7 @@ void frmMain::flagFileUpdate(int16_t flg)
 
 void frmMain::setCaptionForTable()
 {
-    const qsizetype slash = workFileName.lastIndexOf(QLatin1Char('/'));
-    setWindowTitle(appTitle + QStringLiteral(" - ") + (slash < 0 ? workFileName : workFileName.mid(slash + 1))
-                   + (tableReadOnly ? QStringLiteral(" (読み取り専用)") : QString()));
+    setWindowTitle(tableCaption(false, workFileName, tableReadOnly));
 }
 
 void frmMain::newFILE()
@@ -105,7 +103,7 @@ void frmMain::newFILE()
         fileState = 1;
         loadOkonomiNames(0);
         if (suppressCaption != 1)
-            setWindowTitle(appTitle + QStringLiteral("- 新規ファイル"));
+            setWindowTitle(tableCaption(true, {}, false));
     }
     if (suppressCaption != 1)
         setTableMenu(fileState);

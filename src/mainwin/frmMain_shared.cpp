@@ -177,7 +177,7 @@ bool frmMain::offerRecovery()
         }
         loadOkonomiNames(0);
         if (isNew)
-            setWindowTitle(appTitle + QStringLiteral("- 新規ファイル"));
+            setWindowTitle(tableCaption(true, {}, false));
         else
             setCaptionForTable();
         setTableMenu(1);

@@ -4,6 +4,7 @@
 #include "mainfixture.h"
 #include "ownhome.h"
 
+#include "exchange/batchtable.h"
 #include "store/tablelock.h"
 
 #include "store/cp932.h"
@@ -380,6 +381,25 @@ private slots:
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep"));
+    }
+
+    // Without a main window the batch's messages are still titled with the table's caption, as
+    // the main window's caption titled them: here the new table's, when the input table cannot
+    // be opened.
+    void messagesAreTitledWithTheTable()
+    {
+        fx->startTest();
+        resetGlobals();
+        {
+            BatchTable table;
+            table.newTable();
+            QCOMPARE(fileState, int16_t(1));
+            batchInFile = fx->path(QStringLiteral("missing.mrv"));
+            fx->desk->expectBox(QStringLiteral("宛先表が開けません。"), QStringLiteral("ｶﾙﾐｵ - 新規ファイル"), vbCritical);
+            table.openFILE();
+            QCOMPARE(fileState, int16_t(0));
+        }
+        fx->endTest();
     }
 
     // A conversion whose messages go to standard error needs no window system: it loads no
