@@ -19,6 +19,7 @@ bool copyFileOver(const QString& from, const QString& to, CopyRights rights)
         out.takeAttributesFrom(from);
     if (!out.open())
         return false;
+    qint64 copied = 0;
     for (;;) {
         const QByteArray piece = in.read(1 << 16);
         if (piece.isEmpty())
@@ -27,8 +28,10 @@ bool copyFileOver(const QString& from, const QString& to, CopyRights rights)
             out.cancel();
             return false;
         }
+        copied += piece.size();
     }
-    if (in.error() != QFileDevice::NoError) {
+    // A read that ended early, or a file that changed size while it was copied, is no copy.
+    if (in.error() != QFileDevice::NoError || copied != in.size()) {
         out.cancel();
         return false;
     }
