@@ -3,13 +3,16 @@
 #include <cmath>
 
 namespace {
-const int kColWeights[9] = {0, 0, 1, 1, 1, 1, 1, 1, 1};
-}
 
+const int kColWeights[9] = {0, 0, 1, 1, 1, 1, 1, 1, 1};
+
+// The share of the design width that display item `code` takes (0 for codes without a column).
 int colWeight(int code)
 {
     return code >= 0 && code <= 8 ? kColWeights[code] : 0;
 }
+
+} // namespace
 
 QVector<int> designColumnTwips(const DispInfo& items)
 {

@@ -12,8 +12,6 @@ constexpr int kTwipsPerByte = 93;
 // The design width of the list's item columns together, in twips.
 constexpr int kListDesignTwips = 4365;
 
-// The share of the design width that display item `code` takes (0 for codes without a column).
-int colWeight(int code);
 // The twips of columns 0 … count+1 (and one more, 0) for the display items `items`: 300 for the
 // mark column, the item columns sharing the design width by their weights (the last one the
 // rest), 1 for the hidden index number.

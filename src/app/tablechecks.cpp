@@ -1,9 +1,9 @@
 #include "app/tablechecks.h"
 
 #include "app/globals.h"
+#include "app/messages.h"
 #include "app/textrules.h"
 #include "store/vn.h"
-#include "app/messages.h"
 
 int16_t chkEmptyGroups()
 {

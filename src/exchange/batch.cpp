@@ -31,17 +31,6 @@ int refuse(const QString& reason)
     return kBatchFailed;
 }
 
-// The file the conversion writes: the output path as the save (kinds 1 and 3) or the export
-// names it, ".mrv", ".csv" or ".vcf" added when it holds no period anywhere.
-QString outputPath(int16_t kind)
-{
-    if (batchOutFile.contains(QLatin1Char('.')))
-        return batchOutFile;
-    if (kind == 1 || kind == 3)
-        return batchOutFile + QStringLiteral(".mrv");
-    return batchOutFile + (kind == 4 ? QStringLiteral(".vcf") : QStringLiteral(".csv"));
-}
-
 // True when both paths name one file that exists: the same path after links are followed, or
 // another name of the same file (a hard link).
 bool sameFile(const QString& a, const QString& b)
@@ -87,7 +76,7 @@ int convertFileToTable(MainHost& host, int16_t kind)
 {
     // A table that an editor has open is not written: the editor's next save would replace it,
     // or the conversion would replace what the editor saves.
-    const QString table = outputPath(1);
+    const QString table = batchOutputPath(1);
     // The message says that the run stops; no second box follows it.
     if (const std::optional<LockOwner> holder = tableHolder(table)) {
         msgBox(QStringLiteral("宛先表は他のﾕｰｻﾞｰが使用中のため、書き込めません。\r\n") + table + QStringLiteral("\r\n")
@@ -117,7 +106,7 @@ int convertFileToTable(MainHost& host, int16_t kind)
 
     host.saveFILEbyNAME();
     // The save has told the user when it failed, and the table then stays unsaved.
-    if (fileState == 2 && fileModified == 0 && workFileName == outputPath(1))
+    if (fileState == 2 && fileModified == 0 && workFileName == batchOutputPath(1))
         return csvImportHadFailures() ? kBatchPartly : kBatchOk;
     showBatchError();
     return kBatchFailed;
@@ -140,12 +129,21 @@ int convertTableToFile(MainHost& host, int16_t kind)
 
 } // namespace
 
+QString batchOutputPath(int16_t kind)
+{
+    if (batchOutFile.contains(QLatin1Char('.')))
+        return batchOutFile;
+    if (kind == 1 || kind == 3)
+        return batchOutFile + QStringLiteral(".mrv");
+    return batchOutFile + (kind == 4 ? QStringLiteral(".vcf") : QStringLiteral(".csv"));
+}
+
 int batchConvert(int16_t kind)
 {
     batchInFile = bufferText(cmdArgs.value(1));
     batchOutFile = bufferText(cmdArgs.value(2));
     MainHost* host = mainHost();
-    const QString output = outputPath(kind);
+    const QString output = batchOutputPath(kind);
     if (isReadOnlyFile(output) || !host) {
         showBatchError();
         return kBatchFailed;

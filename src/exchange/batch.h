@@ -1,6 +1,8 @@
 // Conversion of one file into another from the command line, without showing the editor.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 // Exit codes of a batch conversion (docs/batch.md).
@@ -13,3 +15,6 @@ constexpr int kBatchPartly = 3;      // converted and saved, some records not re
 // batchOutFile, any other kind into the CSV file batchOutFile. Returns the exit code;
 // on failure the error message has been shown.
 int batchConvert(int16_t kind);
+// The file a conversion of `kind` writes: batchOutFile as the save (kinds 1 and 3) or the
+// export names it, ".mrv", ".csv" or ".vcf" added when it holds no period anywhere.
+QString batchOutputPath(int16_t kind);

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/tablechecks.h"
 #include "app/textrules.h"
+#include "exchange/batch.h"
 #include "store/vn.h"
 
 BatchTable::BatchTable()
@@ -91,8 +92,7 @@ void BatchTable::saveFILEbyNAME()
         return;
     if (batchOutFile.isEmpty())
         return;
-    const QString saveFileName =
-        batchOutFile.contains(QLatin1Char('.')) ? batchOutFile : batchOutFile + QStringLiteral(".mrv");
+    const QString saveFileName = batchOutputPath(1);
     if (isReadOnlyFile(saveFileName)) {
         showWriteError(1);
         return;

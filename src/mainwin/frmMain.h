@@ -189,7 +189,6 @@ public:
     FlexGrid* grid() const { return grdMain; }
     IndexTabStrip* tabStrip() const { return SSTab1; }
     QString tempFile() const { return tempFileName; }
-    QString appTitleText() const { return appTitle; }
 
     // Runs the resize algorithm (also called by load, dispChangeMain and the timer).
     void formResize();
@@ -284,7 +283,6 @@ private:
     QAction* mnuH_[3] = {};
 
     // ---- window variables ----
-    QString appTitle;
     QString toolTips[11];
     int minWidth = 5865;
     int loadHeight = 0;

@@ -98,7 +98,7 @@ void frmMain::newFILE()
     if (VN_createDataBase(workFileName) != 0) {
         showErrMsg(1, QStringLiteral("新規宛先表が作成できません。"));
         fileState = 0;
-        setWindowTitle(appTitle);
+        setWindowTitle(appCaption());
     } else {
         fileState = 1;
         loadOkonomiNames(0);
@@ -154,7 +154,7 @@ void frmMain::openTable()
             return;
         }
         fileState = 0;
-        setWindowTitle(appTitle);
+        setWindowTitle(appCaption());
         setTableMenu(0);
     } else {
         fileState = 2;

@@ -369,7 +369,6 @@ void frmMain::formLoad()
                                   " グループメンバーへの登録 ", " 検索 ", " ヘルプ "};
     for (int i = 0; i <= 10; ++i)
         toolTips[i] = QString::fromUtf8(tips[i]);
-    appTitle = appCaption();
     minWidth = 5865;
 
     const QRect screenRect = screen()->geometry();
