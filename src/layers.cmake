@@ -1,17 +1,18 @@
 # Checks the includes between the folders of src against the layers, at every build: a folder
 # includes only itself and the folders below it, so that no two folders depend on each other.
 #   cmake -DSRC=<src folder> -P layers.cmake
-# store <- app <- ui <- entry, settings <- exchange <- mainwin. app/Main.cpp (the start-up) is
+# store <- app <- convert <- ui <- entry, settings <- exchange <- mainwin. app/Main.cpp (the start-up) is
 # part of the windows' library and may include what mainwin may.
 cmake_policy(SET CMP0057 NEW)   # if(... IN_LIST ...)
 set(below_store "")
 set(below_app store)
-set(below_ui store app)
-set(below_entry store app ui)
-set(below_settings store app ui)
-set(below_exchange store app ui entry settings)
-set(below_mainwin store app ui entry settings exchange)
-set(folders store app ui entry settings exchange mainwin)
+set(below_convert store app)
+set(below_ui store app convert)
+set(below_entry store app convert ui)
+set(below_settings store app convert ui)
+set(below_exchange store app convert ui entry settings)
+set(below_mainwin store app convert ui entry settings exchange)
+set(folders store app convert ui entry settings exchange mainwin)
 
 set(faults "")
 foreach(folder ${folders})

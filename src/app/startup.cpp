@@ -4,9 +4,13 @@
 #include "store/cp932.h"
 #include "store/vn.h"
 #include "app/messages.h"
+#include "store/leftovers.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cstring>
 
@@ -23,6 +27,43 @@ bool isReadOnlyFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+void nameApplication()
+{
+    // No application display name: the X11 platform would append it to every window title
+    // (" — ｶﾙﾐｵ" in _NET_WM_NAME), and the captions must be exactly the program's own.
+    QCoreApplication::setApplicationName(QStringLiteral("karumio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.04"));
+}
+
+void removeLeftoverFiles()
+{
+    setLeftoverJournal(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                       + QStringLiteral("/karumio/pending"));
+    (void)removeLeftovers();
+}
+
+int16_t prepareProgram(int16_t& kind, int16_t& showMsg)
+{
+    batchMode = 0;
+    normalEntry = 1;
+    const int16_t r = parseCommandLine(kind, showMsg);
+    if (r < 0)
+        return r;
+
+    fileState = 0;
+    fileModified = 0;
+    currentTagNo = 0;
+    clipInfo.clipMode = 0;
+    for (int16_t& f : openWindowFlags)
+        f = 0;
+    fillCodeTables();
+    const QDate today = QDate::currentDate();
+    todayYear = int16_t(today.year());
+    todayMonthDay = int16_t(today.month() * 256 + today.day());
+    (void)VN_ReadFaxFileInfo();   // an unreadable settings file gives the defaults
+    return r;
 }
 
 int16_t parseCommandLine(int16_t& kind, int16_t& showMsg)

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // The command line as one text (the arguments after the program name joined by one blank)
-// and the program's path; Main sets both before parseCommandLine.
+// and the program's path; the start-up sets both before parseCommandLine.
 extern QString commandLine;
 extern QString programPath;
 
@@ -14,6 +14,15 @@ extern QString programPath;
 // 0: batch conversion with kind and showMsg set. A bad batch parameter shows its message and
 // gives its negative code; the caller then ends the program.
 int16_t parseCommandLine(int16_t& kind, int16_t& showMsg);
+// The program's name and version, which the settings' and the log's folders are named after.
+void nameApplication();
+// The files of saves and new tables that processes of this user left when they were killed or
+// crashed are noted in a journal of the user's, and removed at the next start.
+void removeLeftoverFiles();
+// The start of every run: parseCommandLine, then the globals of a run without a table, the code
+// tables, today's date and the program's settings. Gives parseCommandLine's result; on a
+// negative one nothing else was done.
+int16_t prepareProgram(int16_t& kind, int16_t& showMsg);
 // 0 when the batch files are acceptable, -1 invalid parameter, -2 input file missing.
 int16_t checkBatchFiles();
 // 0 when every directory of `dir` ("/a/b/", absolute, ending with "/") exists afterwards

@@ -16,19 +16,6 @@
 
 #include <algorithm>
 
-QStringList importCountLines(const ImportCounts& counts)
-{
-    return {QStringLiteral("個人レコード登録数：%1 グループレコード登録数：%2").arg(counts.kojin).arg(counts.groups),
-            QStringLiteral("重複のため登録しなかったレコード数：%1").arg(counts.duplicates),
-            QStringLiteral("登録できなかったレコード数：%1").arg(counts.refused),
-            QStringLiteral("値を変えて登録した項目数：%1").arg(counts.warnings)};
-}
-
-QString importCountsText(const ImportCounts& counts)
-{
-    return importCountLines(counts).join(QStringLiteral("\r\n"));
-}
-
 QString importNoticeText(const ImportNotice& notice)
 {
     QString head;

@@ -5,21 +5,14 @@
 // is said instead, and "ﾛｸﾞ参照" cannot be pressed); otherwise an information box.
 #pragma once
 
+#include "convert/importrun.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 class QLabel;
 class QPushButton;
-
-// What an import came to.
-struct ImportCounts {
-    int kojin = 0;           // individuals registered
-    int groups = 0;          // groups registered
-    int duplicates = 0;      // records passed over as equal to an entry of the table
-    int refused = 0;         // records that could not be registered
-    int warnings = 0;        // warning lines of the log: values changed on the way in
-};
 
 // What the closing message tells.
 struct ImportNotice {
@@ -29,10 +22,6 @@ struct ImportNotice {
     QString logError;        // why the log could not be written; empty when it was
 };
 
-// The lines of the counts: registered, duplicates, refused, values changed.
-QStringList importCountLines(const ImportCounts& counts);
-// The same joined by CR LF.
-QString importCountsText(const ImportCounts& counts);
 // The notice's text.
 QString importNoticeText(const ImportNotice& notice);
 // The information box's text after a run that registered what it could without a change.

@@ -3,8 +3,7 @@
 #include "app/endsignals.h"
 #include "app/globals.h"
 #include "app/startup.h"
-#include "exchange/batch.h"
-#include "exchange/batchtable.h"
+#include "convert/batch.h"
 #include "exchange/frmBatchMsg.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
@@ -13,7 +12,6 @@
 #include "ui/mainhost.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QPointer>
 #include <QSessionManager>
 
@@ -21,42 +19,24 @@
 
 int runProgram()
 {
-    batchMode = 0;
-    normalEntry = 1;
     int16_t kind = 0;
     int16_t showMsg = 0;
-    const int16_t r = parseCommandLine(kind, showMsg);
+    const int16_t r = prepareProgram(kind, showMsg);
     if (r < 0)
         return 1;
-
-    fileState = 0;
-    fileModified = 0;
-    currentTagNo = 0;
-    clipInfo.clipMode = 0;
-    for (int16_t& f : openWindowFlags)
-        f = 0;
-    fillCodeTables();
-    const QDate today = QDate::currentDate();
-    todayYear = int16_t(today.year());
-    todayMonthDay = int16_t(today.month() * 256 + today.day());
-    (void)VN_ReadFaxFileInfo();   // an unreadable settings file gives the defaults
 
     if (r == 0) {
         // A conversion builds no main window: the table is the batch's own, and a window is
         // shown only when the parameter asks for the progress window on a desktop.
-        batchMode = 1;
-        BatchTable table;
-        setMainHost(&table);
-        table.newTable();
         std::unique_ptr<frmBatchMsg> message;
         if (showMsg == 1 && !messagesToStderr()
             && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             message = std::make_unique<frmBatchMsg>();
             message->show();
+            setBatchWindow([window = message.get()] { window->repaint(); });
         }
-        const int exitCode = batchConvert(kind);
-        message.reset();
-        setMainHost(nullptr);
+        const int exitCode = runBatchConversion(kind);
+        setBatchWindow({});
         return exitCode;
     }
 

@@ -326,7 +326,7 @@ void setLast(ReadSession& s, const CsvRow& row, const QString& part, std::vector
              std::vector<CsvFault> warnings)
 {
     ++s.records;
-    s.last = LastRecord{true, row.line, part, std::move(faults), std::move(warnings), s.reader.rawText(row), false, false};
+    s.last = LastRecord{true, row.line, part, std::move(faults), std::move(warnings), s.reader.rawText(row), false, false, {}, {}};
 }
 
 // The record read last equals a destination of the table: it is logged and passed over.

@@ -1,5 +1,6 @@
 #include "ui/appsetup.h"
 
+#include "app/startup.h"
 #include "ui/desktop.h"
 #include "ui/fonts.h"
 
@@ -66,14 +67,6 @@ bool installToolkitTranslations()
 QStyle* createProgramStyle()
 {
     return new ProgramStyle;
-}
-
-void nameApplication()
-{
-    // No application display name: the X11 platform would append it to every window title
-    // (" — ｶﾙﾐｵ" in _NET_WM_NAME), and the captions must be exactly the program's own.
-    QCoreApplication::setApplicationName(QStringLiteral("karumio"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("3.04"));
 }
 
 void setUpApplication()

@@ -7,8 +7,6 @@
 class QStyle;
 
 void setUpApplication();
-// The program's name and version, all that a batch run without windows sets up.
-void nameApplication();
 
 // Loads the toolkit's Japanese translations (qtbase_ja, Debian package qt6-translations-l10n)
 // whatever the desktop's language, so that file dialogs, the right-click menus of the text

@@ -3,17 +3,14 @@
 #include <QWidget>
 
 namespace {
-MainHost* g_host = nullptr;
 bool hourglassOn = false;
 }
-
-MainHost* mainHost() { return g_host; }
-void setMainHost(MainHost* host) { g_host = host; }
 
 void setHourglass(bool on)
 {
     hourglassOn = on;
-    QWidget* w = g_host ? g_host->hostWindow() : nullptr;
+    MainHost* host = mainHost();
+    QWidget* w = host ? host->hostWindow() : nullptr;
     if (!w)
         return;
     if (on)

@@ -4,7 +4,7 @@
 #include "mainfixture.h"
 #include "ownhome.h"
 
-#include "exchange/batchtable.h"
+#include "convert/batchtable.h"
 #include "store/tablelock.h"
 
 #include "store/cp932.h"
@@ -407,7 +407,12 @@ private slots:
     // standard error here), both ways, also when asked for the progress window.
     void convertsWithoutAWindowSystem()
     {
-        extraEnv = {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")}};
+        // The dynamic loader lists every library it loads, one file per process.
+        const QString traces = fx->path(QStringLiteral("nowindows/loaded"));
+        QVERIFY(QDir().mkpath(fx->path(QStringLiteral("nowindows/loaded"))));
+        extraEnv = {{QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")},
+                    {QStringLiteral("LD_DEBUG"), QStringLiteral("files")},
+                    {QStringLiteral("LD_DEBUG_OUTPUT"), traces + QStringLiteral("/run")}};
         const QString table = fx->path(QStringLiteral("nowindows/table.mrv"));
         const QString back = fx->path(QStringLiteral("nowindows/back.csv"));
         QByteArray err;
@@ -418,6 +423,16 @@ private slots:
         QCOMPARE(toCsv, 0);
         QVERIFY2(err.isEmpty(), err.constData());
         QCOMPARE(bytesOf(back), bytesOf(fixture(QStringLiteral("csv/cp932_crlf.csv"))));
+
+        // Neither process loaded the toolkit's drawing or widget library, nor the windows' module.
+        const QStringList runs = QDir(traces).entryList(QDir::Files);
+        QCOMPARE(runs.size(), 2);
+        for (const QString& name : runs) {
+            const QByteArray loaded = bytesOf(traces + QLatin1Char('/') + name);
+            QVERIFY2(loaded.contains("libQt6Core"), name.toUtf8().constData());
+            for (const char* library : {"libQt6Gui", "libQt6Widgets", "karumio-windows"})
+                QVERIFY2(!loaded.contains(library), library);
+        }
     }
 
     // With the export set to kana order the batch writes the entries in the order of the list's

@@ -276,6 +276,41 @@ private slots:
         QVERIFY2(err.contains(stderrHas), err.constData());
     }
 
+    // The program converts on its own: only the editor and the conversions that show windows
+    // need the windows' module, and without it the program says so instead of failing silently.
+    void convertsWithoutTheWindowsModule()
+    {
+        const QString alone = fx->path(QStringLiteral("alone/karumio"));
+        QVERIFY(QDir().mkpath(fx->path(QStringLiteral("alone"))));
+        QVERIFY(QFile::copy(QStringLiteral(KARUMIO_BINARY), alone));
+        const QString csv = QStringLiteral(KARUMIO_FIXTURES "/csv/cp932_crlf.csv");
+        const QString table = fx->path(QStringLiteral("alone/out.mrv"));
+        QProcess p;
+        QProcessEnvironment env = noDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+
+        // A conversion whose messages go to standard error.
+        p.start(alone, {QStringLiteral("/c=1"), QStringLiteral("/i=%1").arg(csv), QStringLiteral("/o=%1").arg(table)});
+        QVERIFY(p.waitForFinished(30000));
+        QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(VN_openDataBase(table) == kVnOk);
+        int16_t kojin = 0;
+        int16_t groups = 0;
+        QVERIFY(VN_readDataCount(kojin, groups) == kVnOk);
+        (void)VN_closeDataBase(1);
+        QVERIFY(kojin > 0);
+
+        // The editor cannot start.
+        p.start(alone, QStringList());
+        QVERIFY(p.waitForFinished(30000));
+        err = p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(err.startsWith("karumio: ｶﾙﾐｵの画面の部分が読み込めません: 見つかりません ("), err.constData());
+    }
+
     void validBatchWithoutDisplay()
     {
         const QString in = fx->path(QStringLiteral("table in.mrv"));

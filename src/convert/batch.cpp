@@ -1,15 +1,17 @@
-#include "exchange/batch.h"
+#include "convert/batch.h"
 
 #include "app/globals.h"
+#include "app/mainhost.h"
+#include "app/messages.h"
 #include "app/startup.h"
-#include "exchange/csvexport.h"
-#include "exchange/csvimport.h"
-#include "exchange/frmLogMg.h"
+#include "convert/batchtable.h"
+#include "convert/importrun.h"
+#include "convert/tableexport.h"
 #include "store/tablelock.h"
 #include "store/vn.h"
-#include "ui/desktop.h"
-#include "ui/mainhost.h"
+#include "store/vn_vcard.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -17,6 +19,56 @@
 namespace {
 
 const QString kTitle = QStringLiteral("ｶﾙﾐｵ");
+
+std::function<void()>& batchWindow()
+{
+    static std::function<void()> repaint;
+    return repaint;
+}
+
+// A file of millions of rows would otherwise spend its time painting.
+void repaintBatchWindow()
+{
+    static QElapsedTimer since;
+    if (!batchWindow() || (since.isValid() && since.elapsed() < 100))
+        return;
+    since.start();
+    batchWindow()();
+}
+
+// A batch run shows no window of its own but the "変換中..." window: the store hands it no
+// record to correct, and the main window it would draw again is not there.
+class BatchImportView : public ImportView {
+public:
+    void progress(int32_t, bool) override { repaintBatchWindow(); }
+    Corrected correct(int) override { return Corrected::leftOut; }
+    void hourglass(bool) override {}
+    void repaintMain() override {}
+    void finished() override {}
+};
+
+// Reads batchInFile (a CSV file, kind 1, or a vCard file, 3) into the batch's table; a run in
+// which some record was not registered says so in its own box.
+void importBatchInput(int16_t kind)
+{
+    BatchImportView view;
+    ImportRequest request;
+    request.path = batchInFile;
+    request.fileKind = kind == 3 ? kVCardFile : kCsvDestinationFile;
+    if (importDestinations(request, view).failed)
+        msgBox(QStringLiteral("読み込みに失敗したﾃﾞｰﾀがあります。"), vbOKOnly, kTitle);
+}
+
+// Writes the batch's table as batchOutFile: a CSV file (kind 2) or a vCard file (4).
+bool exportBatchOutput(MainHost& host, int16_t kind)
+{
+    repaintBatchWindow();
+    if (batchOutFile.isEmpty())
+        return false;
+    const QString path = batchOutputPath(kind);
+    host.updateEditFile(1);
+    return (kind == 4 ? VN_VCardWrite(path) : writeTableAsCsv(path)) == 0;
+}
 
 void showBatchError()
 {
@@ -85,10 +137,7 @@ int convertFileToTable(MainHost& host, int16_t kind)
         return kBatchFailed;
     }
     batchMode = 1;
-    if (kind == 3)
-        readDATA_vcf();
-    else
-        readDATA_csv(0);
+    importBatchInput(kind);
     CsvReadReport report;
     const bool read = VN_CSVRead_LastReport(report) == kVnOk;
     if (read)
@@ -120,7 +169,7 @@ int convertTableToFile(MainHost& host, int16_t kind)
     // A table that could not be opened has been reported; writing the empty table that takes
     // its place would pass for a conversion.
     const bool written = fileState == 2 && workFileName == batchInFile
-        && (kind == 4 ? writeDATA_vcf() : writeDATA_csv());
+        && exportBatchOutput(host, kind);
     if (written)
         return kBatchOk;
     showBatchError();
@@ -153,4 +202,20 @@ int batchConvert(int16_t kind)
         return refuse(batchInFile + QStringLiteral("\r\n\r\n入力ﾌｧｲﾙと出力ﾌｧｲﾙが同じﾌｧｲﾙです。"));
     // Kinds 1 and 3 read a CSV or vCard file into a new table; 2 and 4 write a table as one.
     return kind == 1 || kind == 3 ? convertFileToTable(*host, kind) : convertTableToFile(*host, kind);
+}
+
+int runBatchConversion(int16_t kind)
+{
+    batchMode = 1;
+    BatchTable table;
+    setMainHost(&table);
+    table.newTable();
+    const int exitCode = batchConvert(kind);
+    setMainHost(nullptr);
+    return exitCode;
+}
+
+void setBatchWindow(std::function<void()> repaint)
+{
+    batchWindow() = std::move(repaint);
 }

@@ -1,11 +1,11 @@
-#include "exchange/batchtable.h"
+#include "convert/batchtable.h"
 
 #include "app/globals.h"
 #include "app/listcolumns.h"
 #include "app/startup.h"
 #include "app/tablechecks.h"
 #include "app/textrules.h"
-#include "exchange/batch.h"
+#include "convert/batch.h"
 #include "store/vn.h"
 
 BatchTable::BatchTable()

@@ -7,7 +7,7 @@
 
 #include "app/taglisting.h"
 #include "store/records.h"
-#include "ui/mainhost.h"
+#include "app/mainhost.h"
 
 #include <QObject>
 #include <QString>
