@@ -113,7 +113,9 @@ QString icuDecode(const char* bytes, std::size_t length)
 
 // What every byte and byte pair decodes to, taken once from ICU, so that the lists, which decode
 // thousands of fields at a time, need no converter call. 0 marks a sequence that is no
-// character; fromSjis leaves those to ICU.
+// character; fromSjis leaves those to ICU. The pairs of one lead byte are decoded in one call,
+// each character found by the offset of the byte where it began: the table is made at every
+// start, and a call per pair would cost more than a batch conversion's whole work.
 struct DecodeTable {
     char16_t single[256] = {};
     std::vector<char16_t> pairs;   // (lead - 0x80) * 256 + trail
@@ -121,22 +123,51 @@ struct DecodeTable {
     DecodeTable()
     {
         pairs.assign(128 * 256, 0);
+        UConverter* conv = converter();
         for (int b = 0; b < 256; ++b) {
             if (b == 0 || isSjisLeadByte(uint8_t(b)))
                 continue;
             const char c = char(b);
-            const QString u = icuDecode(&c, 1);
-            if (u.size() == 1 && u.at(0) != QChar(0xFFFD))
-                single[b] = u.at(0).unicode();
+            UChar u[4];
+            ucnv_resetToUnicode(conv);
+            UErrorCode status = U_ZERO_ERROR;
+            const int32_t n = ucnv_toUChars(conv, u, 4, &c, 1, &status);
+            if (U_SUCCESS(status) && n == 1 && u[0] != 0xFFFD)
+                single[b] = fixControlChar(u[0]);
         }
+        constexpr int kFirstTrail = 0x40;
+        constexpr int kTrails = 0xFC - kFirstTrail + 1;
+        char source[2 * kTrails];
+        UChar target[2 * kTrails + 8];
+        int32_t offsets[2 * kTrails + 8];
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!isSjisLeadByte(uint8_t(lead)))
                 continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                const char pair[2] = {char(lead), char(trail)};
-                const QString u = icuDecode(pair, 2);
-                if (u.size() == 1 && u.at(0) != QChar(0xFFFD))
-                    pairs[(lead - 0x80) * 256 + trail] = u.at(0).unicode();
+            for (int k = 0; k < kTrails; ++k) {
+                source[2 * k] = char(lead);
+                source[2 * k + 1] = char(kFirstTrail + k);
+            }
+            ucnv_resetToUnicode(conv);
+            UErrorCode status = U_ZERO_ERROR;
+            UChar* out = target;
+            const char* in = source;
+            ucnv_toUnicode(conv, &out, target + std::size(target), &in, source + sizeof source, offsets, true,
+                           &status);
+            if (U_FAILURE(status) || in != source + sizeof source)
+                continue;   // the pairs of this lead stay to ICU
+            // A pair is a character when it gave exactly one, begun at its lead byte.
+            uint8_t given[2 * kTrails] = {};
+            const int32_t produced = int32_t(out - target);
+            for (int32_t i = 0; i < produced; ++i)
+                if (offsets[i] >= 0 && offsets[i] < int32_t(sizeof source))
+                    ++given[offsets[i]];
+            for (int32_t i = 0; i < produced; ++i) {
+                const int32_t at = offsets[i];
+                if (at < 0 || at >= int32_t(sizeof source) || at % 2 != 0 || given[at] != 1 || given[at + 1] != 0)
+                    continue;
+                const char16_t u = fixControlChar(target[i]);
+                if (u != 0xFFFD)
+                    pairs[(lead - 0x80) * 256 + kFirstTrail + at / 2] = u;
             }
         }
     }
