@@ -50,6 +50,29 @@ Corrected correctInView(ImportView& view, int winNo)
 
 } // namespace
 
+void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill)
+{
+    existKojinIdx.fill(0, kojin ? std::max<int>(kojinCount, 0) + 1 : 1);
+    existGroupIdx.fill(0, groups ? std::max<int>(groupCount, 0) + 1 : 1);
+    kojinFill = 0;
+    groupFill = 0;
+    int16_t hits = 0;
+    if (VN_beginSRCH(hits) == 0 && hits > 0) {
+        for (int16_t i = 0; i < hits; ++i) {
+            if (VN_readSrchData(listBuffer) != 0)
+                continue;
+            const int16_t idx = listBuffer.idx;
+            if (idx > 16383) {
+                if (groups && groupFill < existGroupIdx.size())
+                    existGroupIdx[groupFill++] = idx;
+            } else if (kojin && kojinFill < existKojinIdx.size()) {
+                existKojinIdx[kojinFill++] = idx;
+            }
+        }
+    }
+    (void)VN_endSRCH();
+}
+
 QStringList importCountLines(const ImportCounts& counts)
 {
     return {QStringLiteral("個人レコード登録数：%1 グループレコード登録数：%2").arg(counts.kojin).arg(counts.groups),
@@ -111,25 +134,9 @@ ImportOutcome importDestinations(const ImportRequest& request, ImportView& view)
 
     (void)VN_initKojinFlag();
     (void)VN_readDataCount(kojinCount, groupCount);
-    existKojinIdx.fill(0, std::max<int>(kojinCount, 0) + 1);
-    existGroupIdx.fill(0, std::max<int>(groupCount, 0) + 1);
     int16_t existKojin = 0;
     int16_t existGroup = 0;
-    int16_t hits = 0;
-    if (VN_beginSRCH(hits) == 0 && hits > 0) {
-        for (int16_t i = 0; i < hits; ++i) {
-            if (VN_readSrchData(listBuffer) != 0)
-                continue;
-            const int16_t idx = listBuffer.idx;
-            if (idx > 16383) {
-                if (existGroup < existGroupIdx.size())
-                    existGroupIdx[existGroup++] = idx;
-            } else if (existKojin < existKojinIdx.size()) {
-                existKojinIdx[existKojin++] = idx;
-            }
-        }
-    }
-    (void)VN_endSRCH();
+    listRegisteredEntries(true, true, existKojin, existGroup);
 
     // The file.
     if (request.choice) {

@@ -24,6 +24,11 @@ extern QVector<int16_t> existGroupIdx;
 extern int16_t csvKojinAdded;
 extern int16_t csvGroupAdded;
 
+// Fills existKojinIdx (when `kojin`) and existGroupIdx (when `groups`) with the index numbers
+// registered now, from element 0, after VN_readDataCount has set kojinCount and groupCount;
+// the arrays left out hold a single 0. `kojinFill` and `groupFill` receive how many were put in.
+void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill);
+
 // What an import came to.
 struct ImportCounts {
     int kojin = 0;           // individuals registered

@@ -44,29 +44,6 @@ void progress(int16_t pos, int16_t total)
 
 } // namespace
 
-void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill)
-{
-    existKojinIdx.fill(0, kojin ? std::max<int>(kojinCount, 0) + 1 : 1);
-    existGroupIdx.fill(0, groups ? std::max<int>(groupCount, 0) + 1 : 1);
-    kojinFill = 0;
-    groupFill = 0;
-    int16_t hits = 0;
-    if (VN_beginSRCH(hits) == 0 && hits > 0) {
-        for (int16_t i = 0; i < hits; ++i) {
-            if (VN_readSrchData(listBuffer) != 0)
-                continue;
-            const int16_t idx = listBuffer.idx;
-            if (idx > 16383) {
-                if (groups && groupFill < existGroupIdx.size())
-                    existGroupIdx[groupFill++] = idx;
-            } else if (kojin && kojinFill < existKojinIdx.size()) {
-                existKojinIdx[kojinFill++] = idx;
-            }
-        }
-    }
-    (void)VN_endSRCH();
-}
-
 void isTextDiffer(const char* text1, const char* text2, std::size_t width, int16_t& result)
 {
     result = sameField(text1, text2, width) ? 0 : 1;

@@ -30,7 +30,3 @@ void isNewGroup(const GroupRecord& rec, const int16_t* members, int16_t& result)
 // byte up to the terminating NUL or the field's end; two empty fields are the same), else 1.
 void isTextDiffer(const char* text1, const char* text2, std::size_t width, int16_t& result);
 
-// Fills existKojinIdx (when `kojin`) and existGroupIdx (when `groups`) with the index numbers
-// registered now, from element 0, after VN_readDataCount has set kojinCount and groupCount;
-// the arrays left out hold a single 0. `kojinFill` and `groupFill` receive how many were put in.
-void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill);
