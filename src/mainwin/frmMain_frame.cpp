@@ -12,6 +12,8 @@
 #include "exchange/csvimport.h"
 #include "mainwin/indextabstrip.h"
 #include "mainwin/tableguard.h"
+#include "store/recovery.h"
+#include "store/tablelock.h"
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/flexgrid.h"
@@ -28,6 +30,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -362,6 +365,20 @@ int frmMain::windowStateCode() const
     return 0;
 }
 
+namespace {
+
+// A table is named on the command line, it exists, no copy of an earlier session waits to be
+// recovered and nobody else holds the table: it opens without a question.
+bool tableOpensWithoutQuestion()
+{
+    if (cmdArgs.size() < 2)
+        return false;
+    const QString path = bufferText(cmdArgs[1]);
+    return QFileInfo(path).isFile() && recoveryCopiesLeft().isEmpty() && !tableHolder(path);
+}
+
+} // namespace
+
 void frmMain::formLoad()
 {
     const char* const tips[11] = {"", " 新規宛先表 ", " 宛先表を開く ", " 登録データの印刷 ", " コピー ",
@@ -426,6 +443,13 @@ void frmMain::formLoad()
             move(px(win.left), px(win.top));
     }
 
+    // A table named on the command line that opens without a question is listed before the
+    // window is first drawn: the user's first sight is the table, not an empty frame followed
+    // by a second drawing. A question (a copy to recover, a table in use) waits for the window.
+    const bool loadedBeforeShown = openAfterFirstPaint && tableOpensWithoutQuestion();
+    if (loadedBeforeShown)
+        loadFirstTable();
+
     formLoaded = -1;
     show();
     if (windowStateCode() == 2)
@@ -450,11 +474,14 @@ void frmMain::formLoad()
     }
 
     resizePending = 0;
+    if (loadedBeforeShown)
+        return;
     if (openAfterFirstPaint && isVisible())
         afterFirstPaint(this, [this] { loadFirstTable(); });
     else
         loadFirstTable();
 }
+
 
 void frmMain::loadFirstTable()
 {

@@ -361,9 +361,9 @@ private slots:
         const int16_t gone = addGroup(QStringLiteral("解散"), QStringLiteral("かかいさん"), {moved, people[0]});
         QVector<int16_t> crowd{moved};
         for (int i = 1; i < kMaxGroupMembers; ++i)
-            crowd << addKojin({QStringLiteral("さ%1").arg(i), QStringLiteral("さ%1").arg(i), QStringLiteral("09")});
+            crowd << addKojin({QStringLiteral("さ%1").arg(i), QStringLiteral("さ%1").arg(i), QStringLiteral("09"), QString()});
         const int16_t full = addGroup(QStringLiteral("満員"), QStringLiteral("かまんいん"), crowd);
-        const int16_t newcomer = addKojin({QStringLiteral("新人"), QStringLiteral("しんじん"), QStringLiteral("08")});
+        const int16_t newcomer = addKojin({QStringLiteral("新人"), QStringLiteral("しんじん"), QStringLiteral("08"), QString()});
         QVERIFY(sales && alone && gone && full && newcomer && !crowd.contains(0));
         m->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m));

@@ -7,6 +7,7 @@
 #include "store/cp932.h"
 #include "store/vn.h"
 #include "store/tablelock.h"
+#include "sampletable.h"
 #include "tablesetup.h"
 #include "testdesktop.h"
 
@@ -210,6 +211,46 @@ private slots:
         m->formLoad();
         QCOMPARE(int(fileState), 2);
         QCOMPARE(workFileName, path);
+        delete m;
+        (void)VN_closeDataBase(1);
+    }
+
+    // A table named on the command line is opened and listed before the window is first drawn,
+    // so that the first drawing shows it; a new table still waits for the first drawing.
+    void namedTableIsListedBeforeTheFirstDrawing_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("table named") << true;
+        QTest::newRow("no table") << false;
+    }
+    void namedTableIsListedBeforeTheFirstDrawing()
+    {
+        QFETCH(bool, named);
+        TestDesktop d;
+        const QString path = fx->path(QStringLiteral("listed at once.mrv"));
+        QVERIFY(makeTableFile(path, [] {
+            addKojin({QStringLiteral("あおき"), QStringLiteral("あおき"), QStringLiteral("03-1111-2222"), QString()});
+        }));
+        commandLine = named ? path : QString();
+        int16_t kind = 0, show = 0;
+        QCOMPARE(int(parseCommandLine(kind, show)), 1);
+        frmMain* m = new frmMain();
+        m->setOpenAfterFirstPaint(true);
+        m->formLoad();
+        if (named) {
+            // Nothing has been drawn yet: no event has been handled since the window was shown.
+            QCOMPARE(int(fileState), 2);
+            QCOMPARE(workFileName, path);
+            auto* grid = m->findChild<QAbstractItemView*>(QStringLiteral("grdMain"));
+            QVERIFY(grid);
+            QStringList row;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                row << grid->model()->index(0, c).data().toString();
+            QVERIFY2(row.contains(QStringLiteral("あおき")), qPrintable(row.join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(int(fileState), 0);
+            QTRY_COMPARE(int(fileState), 1);
+        }
         delete m;
         (void)VN_closeDataBase(1);
     }
