@@ -370,6 +370,27 @@ bool CsvReader::next(CsvRow& row)
                 row.rawCut = true;
         };
 
+        // Takes the bytes from at_ up to the first that `stops` (or the buffer's end) as
+        // consume and add would one by one: none of them is a line break.
+        const auto takeRun = [&](auto stops) {
+            const char* p = buf_.constData();
+            const qsizetype size = buf_.size();
+            qsizetype end = at_ + 1;
+            while (end < size && !stops(p[end]))
+                ++end;
+            const qsizetype n = end - at_;
+            const qsizetype fieldRoom = std::max<qsizetype>(0, kCsvFieldBytes - field.size());
+            field.append(p + at_, std::min(n, fieldRoom));
+            if (n > fieldRoom)
+                fieldCut = true;
+            const qsizetype rawRoom = std::max<qsizetype>(0, kCsvRawBytes - row.raw.size());
+            row.raw.append(p + at_, std::min(n, rawRoom));
+            if (n > rawRoom)
+                row.rawCut = true;
+            afterCr_ = false;
+            at_ = end;
+        };
+
         bool ended = false;
         while (!ended) {
             if (at_ >= buf_.size() && !fill()) {
@@ -429,16 +450,22 @@ bool CsvReader::next(CsvRow& row)
                     st = quoted;
                     continue;
                 }
-                consume(c);
-                add(c);
+                // The field's ordinary bytes up to the next separator or line break are taken
+                // at once (a quote inside an unquoted field is one of them).
+                takeRun([sep](char d) { return d == sep || d == '\r' || d == '\n'; });
                 st = unquoted;
                 continue;
             case quoted:
-                consume(c);
-                if (c == '"')
+                if (c == '"') {
+                    consume(c);
                     st = quoteInQuoted;
-                else
+                } else if (lineBreak) {
+                    consume(c);
                     add(c);
+                } else {
+                    // Up to the next quote or line break, which counts the lines.
+                    takeRun([](char d) { return d == '"' || d == '\r' || d == '\n'; });
+                }
                 continue;
             }
         }

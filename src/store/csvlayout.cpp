@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 #include <initializer_list>
 #include <set>
@@ -158,6 +159,21 @@ int numberIn(const QString& text, int maxDigits, int minValue, int maxValue)
         return -1;
     const int v = text.toInt();
     return v >= minValue && v <= maxValue ? v : -1;
+}
+
+// A member's ID: 1 to 5 ASCII digits within 1..32767; -1 otherwise (as numberIn(text, 5, 1,
+// 32767), without a copy of the text).
+int idIn(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 5)
+        return -1;
+    int v = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v >= 1 && v <= 32767 ? v : -1;
 }
 
 // A choice given by its text or its number; -1 when it is neither.
@@ -579,31 +595,29 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
     // Members: one ID in each field, or several in one field separated by blanks, commas or
     // semicolons.
     const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
-    std::set<int> seen;
+    std::bitset<32768> seen;
     for (const auto& [col, value] : columnTexts(fields, layout)) {
         switch (col) {
         case CsvCol::groupName: takeText(value, rec.name, RecField::groupName, col, faults); break;
         case CsvCol::groupYomi: takeText(value, rec.yomi, RecField::groupYomi, col, faults); break;
         case CsvCol::groupDate: takeDate(value, today, rec.regYear, rec.regMonthDay, col, row.warnings); break;
         case CsvCol::members: {
-            QStringList parts;
             const QString text = value.normalized(QString::NormalizationForm_KC);
             qsizetype from = 0;
             for (qsizetype i = 0; i <= text.size(); ++i) {
-                if (i == text.size() || isSeparator(text[i])) {
-                    if (i > from)
-                        parts << text.mid(from, i - from);
-                    from = i + 1;
-                }
-            }
-            for (const QString& part : std::as_const(parts)) {
-                const int id = numberIn(part, 5, 1, 32767);
-                if (id < 0) {
-                    faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
+                if (i < text.size() && !isSeparator(text[i]))
                     continue;
+                if (i > from) {
+                    const QStringView part = QStringView(text).mid(from, i - from);
+                    const int id = idIn(part);
+                    if (id < 0)
+                        faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
+                    else if (!seen[std::size_t(id)]) {
+                        seen[std::size_t(id)] = true;
+                        row.memberIds.push_back(id);
+                    }
                 }
-                if (seen.insert(id).second)
-                    row.memberIds.push_back(id);
+                from = i + 1;
             }
             break;
         }

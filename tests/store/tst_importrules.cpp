@@ -230,6 +230,44 @@ private slots:
     // The copy gives back every entry, member list and favorites name as it was, and what the
     // store remembered of earlier imports; any change counts, and closing the table lets the
     // copy go.
+    // The members of a group row: in separate fields or several in one, separated by blanks,
+    // commas, semicolons or 、, full-width digits read as digits, each ID once, in the order given.
+    void membersOfAGroupRow_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QStringList>("faults");
+        QTest::newRow("one in each field") << QStringList{"1", "2", "3"} << QList<int>{1, 2, 3} << QStringList();
+        QTest::newRow("several in one field") << QStringList{QStringLiteral("1 2、3;4  5")} << QList<int>{1, 2, 3, 4, 5}
+                                              << QStringList();
+        QTest::newRow("full-width digits") << QStringList{QStringLiteral("１２"), QStringLiteral("00007")}
+                                           << QList<int>{12, 7} << QStringList();
+        QTest::newRow("each once") << QStringList{"5", "6", "5"} << QList<int>{5, 6} << QStringList();
+        QTest::newRow("limits") << QStringList{"32767", "1"} << QList<int>{32767, 1} << QStringList();
+        QTest::newRow("not IDs") << QStringList{"0", "32768", "000012", "#3", "6*", "9"} << QList<int>{9}
+                                 << QStringList{QStringLiteral("「0」はIDではありません。"),
+                                                QStringLiteral("「32768」はIDではありません。"),
+                                                QStringLiteral("「000012」はIDではありません。"),
+                                                QStringLiteral("「#3」はIDではありません。"),
+                                                QStringLiteral("「6*」はIDではありません。")};
+    }
+    void membersOfAGroupRow()
+    {
+        QFETCH(QStringList, members);
+        QFETCH(QList<int>, ids);
+        QFETCH(QStringList, faults);
+        const QStringList fields = QStringList{QString(), QStringLiteral("営業部"), QStringLiteral("えいぎょうぶ"), QString()}
+            + members;
+        const GroupRow row = buildGroup(fields, standardGroupLayout(), QDate(2026, 12, 14));
+        QCOMPARE(QList<int>(row.memberIds.begin(), row.memberIds.end()), ids);
+        QStringList reasons;
+        for (const CsvFault& f : row.faults) {
+            QCOMPARE(f.column, C::members);
+            reasons << f.reason;
+        }
+        QCOMPARE(reasons, faults);
+    }
+
     void copyOfTheTable()
     {
         QVERIFY(addKojin(QStringLiteral("前からの人"), QStringLiteral("まえ"), 2) == 1);
