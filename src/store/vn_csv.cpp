@@ -22,6 +22,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -647,10 +648,16 @@ template <std::size_t N> QByteArray fieldBytes(const char (&field)[N]) { return 
 
 // A field as it is written: quoted (with its quotes doubled) when it holds a comma, a quote or
 // a line break.
+// A field is quoted when it holds a separator, a quote or a line break.
+bool needsQuotes(const QByteArray& bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+}
+
 QByteArray csvField(const QByteArray& bytes)
 {
-    const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n');
-    if (!quote)
+    if (!needsQuotes(bytes))
         return bytes;
     QByteArray out(bytes.size() * 2 + 2, Qt::Uninitialized);
     const std::size_t n = csv_write(out.data(), std::size_t(out.size()), bytes.constData(), std::size_t(bytes.size()));
@@ -663,9 +670,20 @@ void appendRow(QByteArray& out, const QList<QByteArray>& fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += csvField(fields[i]);
+        if (needsQuotes(fields[i]))
+            out += csvField(fields[i]);
+        else
+            out.append(fields[i].constData(), fields[i].size());
     }
     out += "\r\n";
+}
+
+// The decimal digits of an index number.
+QByteArray decimal(int n)
+{
+    char digits[12];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+    return QByteArray(digits, qsizetype(r.ptr - digits));
 }
 
 QList<QByteArray> headerFields(const CsvLayout& layout)
@@ -679,7 +697,7 @@ QList<QByteArray> headerFields(const CsvLayout& layout)
 QList<QByteArray> kojinFields(int16_t idx, const KojinRecord& r)
 {
     return {
-        QByteArray::number(idx),
+        decimal(idx),
         fieldBytes(r.name),
         fieldBytes(r.yomi),
         fieldBytes(r.busho),
@@ -702,7 +720,7 @@ QList<QByteArray> kojinFields(int16_t idx, const KojinRecord& r)
 QList<QByteArray> groupFields(int16_t idx, const GroupRecord& g, const std::vector<int16_t>& members)
 {
     QList<QByteArray> fields{
-        QByteArray::number(idx),
+        decimal(idx),
         fieldBytes(g.name),
         fieldBytes(g.yomi),
         toSjis(dateText(g.regYear, g.regMonthDay)),
@@ -710,7 +728,7 @@ QList<QByteArray> groupFields(int16_t idx, const GroupRecord& g, const std::vect
     // Members are the IDs of individual rows; a member that is itself a group has no row.
     for (int16_t m : members)
         if (isKojinIdx(m))
-            fields << QByteArray::number(m);
+            fields << decimal(m);
     return fields;
 }
 
