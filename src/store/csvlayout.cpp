@@ -145,7 +145,7 @@ bool has(const CsvLayout& layout, CsvCol col)
     return std::find(layout.columns.begin(), layout.columns.end(), col) != layout.columns.end();
 }
 
-bool allDigits(const QString& text)
+bool allDigits(QStringView text)
 {
     return !text.isEmpty()
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -153,7 +153,7 @@ bool allDigits(const QString& text)
 
 // Value of a decimal text of at most maxDigits ASCII digits within [minValue, maxValue];
 // -1 otherwise.
-int numberIn(const QString& text, int maxDigits, int minValue, int maxValue)
+int numberIn(QStringView text, int maxDigits, int minValue, int maxValue)
 {
     if (!allDigits(text) || text.size() > maxDigits)
         return -1;
@@ -161,19 +161,24 @@ int numberIn(const QString& text, int maxDigits, int minValue, int maxValue)
     return v >= minValue && v <= maxValue ? v : -1;
 }
 
-// A member's ID: 1 to 5 ASCII digits within 1..32767; -1 otherwise (as numberIn(text, 5, 1,
-// 32767), without a copy of the text).
-int idIn(QStringView text)
+// The entries of a member list, in the order given: `value` (normalized, so that full-width
+// digits count) split at blanks, commas, semicolons and 、. Each entry goes to `take` with its
+// number (1 to maxDigits ASCII digits within 1..maxValue), or -1 when it is no such number.
+template <typename Take>
+void forEachListEntry(const QString& value, int maxDigits, int maxValue, Take take)
 {
-    if (text.isEmpty() || text.size() > 5)
-        return -1;
-    int v = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c.unicode() - u'0');
+    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
+    const QString text = value.normalized(QString::NormalizationForm_KC);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i]))
+            continue;
+        if (i > from) {
+            const QStringView part = QStringView(text).mid(from, i - from);
+            take(part, numberIn(part, maxDigits, 1, maxValue));
+        }
+        from = i + 1;
     }
-    return v >= 1 && v <= 32767 ? v : -1;
 }
 
 // A choice given by its text or its number; -1 when it is neither.
@@ -594,33 +599,22 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
 
     // Members: one ID in each field, or several in one field separated by blanks, commas or
     // semicolons.
-    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
     std::bitset<32768> seen;
     for (const auto& [col, value] : columnTexts(fields, layout)) {
         switch (col) {
         case CsvCol::groupName: takeText(value, rec.name, RecField::groupName, col, faults); break;
         case CsvCol::groupYomi: takeText(value, rec.yomi, RecField::groupYomi, col, faults); break;
         case CsvCol::groupDate: takeDate(value, today, rec.regYear, rec.regMonthDay, col, row.warnings); break;
-        case CsvCol::members: {
-            const QString text = value.normalized(QString::NormalizationForm_KC);
-            qsizetype from = 0;
-            for (qsizetype i = 0; i <= text.size(); ++i) {
-                if (i < text.size() && !isSeparator(text[i]))
-                    continue;
-                if (i > from) {
-                    const QStringView part = QStringView(text).mid(from, i - from);
-                    const int id = idIn(part);
-                    if (id < 0)
-                        faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
-                    else if (!seen[std::size_t(id)]) {
-                        seen[std::size_t(id)] = true;
-                        row.memberIds.push_back(id);
-                    }
+        case CsvCol::members:
+            forEachListEntry(value, 5, 32767, [&](QStringView part, int id) {
+                if (id < 0)
+                    faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
+                else if (!seen[std::size_t(id)]) {
+                    seen[std::size_t(id)] = true;
+                    row.memberIds.push_back(id);
                 }
-                from = i + 1;
-            }
+            });
             break;
-        }
         default:
             break;
         }
@@ -720,23 +714,13 @@ SpeedDialGroupRow buildSpeedDialGroup(const QStringList& fields, const CsvLayout
 
     // Members: one speed-dial number in each field, or several in one field separated by
     // blanks, commas or semicolons; a number given twice counts once.
-    const QString text = valueOf(fields, layout, CsvCol::sdMembers).normalized(QString::NormalizationForm_KC);
-    const auto isSeparator = [](QChar c) { return c.isSpace() || c == u',' || c == u';' || c == u'、'; };
     std::set<int> seen;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isSeparator(text[i]))
-            continue;
-        if (i > from) {
-            const QString part = text.mid(from, i - from);
-            const int n = numberIn(part, 4, 1, kLastSpeedDialNo);
-            if (n < 0)
-                faults.push_back({CsvCol::sdMembers, QStringLiteral("「%1」は短縮番号ではありません。").arg(part)});
-            else if (seen.insert(n).second)
-                row.group.memberIds.push_back(n);
-        }
-        from = i + 1;
-    }
+    forEachListEntry(valueOf(fields, layout, CsvCol::sdMembers), 4, kLastSpeedDialNo, [&](QStringView part, int n) {
+        if (n < 0)
+            faults.push_back({CsvCol::sdMembers, QStringLiteral("「%1」は短縮番号ではありません。").arg(part)});
+        else if (seen.insert(n).second)
+            row.group.memberIds.push_back(n);
+    });
     if (checkMemberCount(int(row.group.memberIds.size())))
         faults.push_back({CsvCol::sdMembers, QStringLiteral("メンバーが%1件を超えています(%2件)。")
                                                  .arg(kMaxGroupMembers)
