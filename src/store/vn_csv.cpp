@@ -646,23 +646,21 @@ QByteArray fieldBytes(const char* field, std::size_t width)
 
 template <std::size_t N> QByteArray fieldBytes(const char (&field)[N]) { return fieldBytes(field, N); }
 
-// A field as it is written: quoted (with its quotes doubled) when it holds a comma, a quote or
-// a line break.
-// A field is quoted when it holds a separator, a quote or a line break.
-bool needsQuotes(const QByteArray& bytes)
+// Appends a field as it is written: quoted (with its quotes doubled) when it holds a comma, a
+// quote or a line break.
+void appendField(QByteArray& out, const QByteArray& bytes)
 {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
-}
-
-QByteArray csvField(const QByteArray& bytes)
-{
-    if (!needsQuotes(bytes))
-        return bytes;
-    QByteArray out(bytes.size() * 2 + 2, Qt::Uninitialized);
-    const std::size_t n = csv_write(out.data(), std::size_t(out.size()), bytes.constData(), std::size_t(bytes.size()));
-    out.truncate(qsizetype(n));
-    return out;
+    const bool quote = std::any_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+    if (!quote) {
+        out.append(bytes.constData(), bytes.size());
+        return;
+    }
+    const qsizetype at = out.size();
+    const qsizetype room = bytes.size() * 2 + 2;
+    out.resize(at + room);
+    const std::size_t n = csv_write(out.data() + at, std::size_t(room), bytes.constData(), std::size_t(bytes.size()));
+    out.truncate(at + qsizetype(n));
 }
 
 void appendRow(QByteArray& out, const QList<QByteArray>& fields)
@@ -670,10 +668,7 @@ void appendRow(QByteArray& out, const QList<QByteArray>& fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             out += ',';
-        if (needsQuotes(fields[i]))
-            out += csvField(fields[i]);
-        else
-            out.append(fields[i].constData(), fields[i].size());
+        appendField(out, fields[i]);
     }
     out += "\r\n";
 }
