@@ -6,13 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-frmBatchMsg* batchWindow = nullptr;
-}
-
 frmBatchMsg::frmBatchMsg()
 {
-    batchWindow = this;
     setObjectName(QStringLiteral("frmBatchMsg"));
     setWindowTitle(QStringLiteral("ｶﾙﾐｵ"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -23,15 +18,4 @@ frmBatchMsg::frmBatchMsg()
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     centreOnScreen(this);
-}
-
-frmBatchMsg::~frmBatchMsg()
-{
-    if (batchWindow == this)
-        batchWindow = nullptr;
-}
-
-frmBatchMsg* frmBatchMsg::instance()
-{
-    return batchWindow;
 }

@@ -9,7 +9,4 @@ class frmBatchMsg : public QDialog {
 
 public:
     frmBatchMsg();
-    // The open batch window, or nullptr.
-    static frmBatchMsg* instance();
-    ~frmBatchMsg() override;
 };

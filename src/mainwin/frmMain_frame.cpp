@@ -482,7 +482,6 @@ void frmMain::formLoad()
         loadFirstTable();
 }
 
-
 void frmMain::loadFirstTable()
 {
     (void)VN_getTempPathAndName(tempFileName);   // an unusable name fails at VN_createDataBase
