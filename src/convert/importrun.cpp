@@ -20,11 +20,6 @@ namespace {
 bool lastRunFailed = false;
 bool lastRunUnreadable = false;
 
-void stopMessage(const QString& text)
-{
-    msgBox(text, vbCritical, getWindowTitle(1));
-}
-
 // A record that was read but not registered: a duplicate is passed over and logged as the
 // table's own, which is no failure; anything else makes the run end as "some not registered".
 void tallyNotRegistered(int16_t result, int& duplicates, int16_t& endStatus, int16_t& incidents)
@@ -71,6 +66,21 @@ void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t&
         }
     }
     (void)VN_endSRCH();
+}
+
+void stopMessage(const QString& text)
+{
+    msgBox(text, vbCritical, getWindowTitle(1));
+}
+
+void tellTableFull(bool groups, bool before)
+{
+    if (before)
+        stopMessage(groups ? QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。")
+                           : QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
+    else
+        stopMessage(groups ? QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。")
+                           : QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
 }
 
 QStringList importCountLines(const ImportCounts& counts)
@@ -180,7 +190,7 @@ ImportOutcome importDestinations(const ImportRequest& request, ImportView& view)
                                           batchMode, readPos, selINDEX, readMode);
                 if (kojinCount > 1023 && result != kCsvGroupsFollow && result != kCsvCannotGoOn) {
                     outcome.tableFull = true;
-                    stopMessage(QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"));
+                    tellTableFull(false, true);
                     break;
                 }
                 view.progress(readPos, false);
@@ -193,7 +203,7 @@ ImportOutcome importDestinations(const ImportRequest& request, ImportView& view)
                 if (status == kCsvStatusNone)
                     break;
                 if (result != kCsvGroupsFollow && kojinCount + outcome.kojinAdded > 1023) {
-                    stopMessage(QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。"));
+                    tellTableFull(false, false);
                     endStatus = kCsvEndSomeNotRegistered;
                     skipReason = kCsvSkipLimit;
                     view.repaintMain();
@@ -255,7 +265,7 @@ ImportOutcome importDestinations(const ImportRequest& request, ImportView& view)
                 break;
             }
             if (groupCount >= 1024) {
-                stopMessage(QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"));
+                tellTableFull(true, true);
                 break;
             }
             std::vector<int16_t> members(kCsvMemberBuffer, 0);
@@ -282,7 +292,7 @@ ImportOutcome importDestinations(const ImportRequest& request, ImportView& view)
                 if (status == kCsvStatusNone)
                     break;
                 if (groupCount + outcome.groupAdded >= 1024) {
-                    stopMessage(QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。"));
+                    tellTableFull(true, false);
                     skipReason = kCsvSkipLimit;
                     endStatus = kCsvEndSomeNotRegistered;
                     view.repaintMain();

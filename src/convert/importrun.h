@@ -29,6 +29,12 @@ extern int16_t csvGroupAdded;
 // the arrays left out hold a single 0. `kojinFill` and `groupFill` receive how many were put in.
 void listRegisteredEntries(bool kojin, bool groups, int16_t& kojinFill, int16_t& groupFill);
 
+// A message that stops an import or a part of it, titled as the table's messages are.
+void stopMessage(const QString& text);
+// The message that an import stops reading individuals (or, with `groups`, groups) because the
+// table holds as many as it can: already before the import (`before`), or now that it filled it.
+void tellTableFull(bool groups, bool before);
+
 // What an import came to.
 struct ImportCounts {
     int kojin = 0;           // individuals registered

@@ -34,11 +34,6 @@ void repaintMain()
         w->repaint();
 }
 
-void stopMessage(const QString& text)
-{
-    msgBox(text, vbCritical, getWindowTitle(1));
-}
-
 // The open dialog and the confirmation; the chosen path, or "" when the user cancelled either.
 QString chooseFile(const QString& title, const QString& filter)
 {
@@ -95,23 +90,18 @@ void endRun()
     unloadProgressWindow();
 }
 
-// What the user sees of either file: its open dialog and the texts shown when the table holds
-// as many entries of its kind as it can.
+// What the user sees of either file: its open dialog.
 struct SpeedDialFile {
     bool kojin;   // the individual file; else the group file
     QString dialogTitle;
     QString dialogFilter;
-    QString alreadyFull;   // the table was full before the run
-    QString limitReached;  // the run filled it
 };
 
 const SpeedDialFile& kojinFile()
 {
     static const SpeedDialFile file{
         true, QStringLiteral("既存個人短縮番号ﾌｧｲﾙを開く"),
-        QStringLiteral("個人短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"),
-        QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。"),
-        QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。")};
+        QStringLiteral("個人短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*")};
     return file;
 }
 
@@ -119,9 +109,7 @@ const SpeedDialFile& groupFile()
 {
     static const SpeedDialFile file{
         false, QStringLiteral("既存ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙを開く"),
-        QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*"),
-        QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。"),
-        QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。")};
+        QStringLiteral("ｸﾞﾙｰﾌﾟ短縮番号ﾌｧｲﾙ(*.csv)|*.csv|すべてのﾌｧｲﾙ(*.*)|*.*")};
     return file;
 }
 
@@ -178,7 +166,7 @@ int16_t readSpeedDialFile(const SpeedDialFile& file, int16_t& dispFlg)
     const bool opened = openFile(path, fileKind, openMode) == 0;
     if (opened) {
         if (count >= maxCount) {
-            stopMessage(file.alreadyFull);
+            tellTableFull(!file.kojin, true);
             tableFull = true;
         } else {
             std::vector<int16_t> members(kojin ? 0 : kCsvMemberBuffer, 0);
@@ -222,7 +210,7 @@ int16_t readSpeedDialFile(const SpeedDialFile& file, int16_t& dispFlg)
                 if (status == kCsvStatusNone)
                     break;
                 if (count + added >= maxCount) {
-                    stopMessage(file.limitReached);
+                    tellTableFull(!file.kojin, false);
                     ++failures;
                     endStatus = kCsvEndSomeNotRegistered;
                     skipReason = kCsvSkipLimit;

@@ -20,21 +20,12 @@
 namespace {
 
 const QString kFilter = QStringLiteral("ﾌｧｸｽ宛先表ﾌｧｲﾙ(*.mrv)|*.mrv|すべてのﾌｧｲﾙ(*.*)|*.*");
-const QString kKojinFull = QStringLiteral("読み込み済みの個人データ数が最大件数に達しています。\r\n個人データの読み出しを中止します。");
-const QString kKojinLimit = QStringLiteral("個人データ数が最大件数になりました。\r\n以降の個人データの読み出しを中止します。");
-const QString kGroupFull = QStringLiteral("読み込み済みのグループデータ数が最大件数に達しています。\r\nグループデータの読み出しを中止します。");
-const QString kGroupLimit = QStringLiteral("グループデータ数が最大件数になりました。\r\n以降のグループデータの読み出しを中止します。");
 
 // How many entries of existKojinIdx and existGroupIdx the listing filled. The duplicate checks
 // go through all of them: the global counts may drop during the merge when an edit pending in
 // the list deletes an entry, and a listed entry must not be passed over then.
 int16_t existKojinFill = 0;
 int16_t existGroupFill = 0;
-
-void stopMessage(const QString& text)
-{
-    msgBox(text, vbCritical, getWindowTitle(1));
-}
 
 void progress(int16_t pos, int16_t total)
 {
@@ -132,7 +123,7 @@ bool mergeTableFile(const QString& path, bool counted)
         // 6. Individuals. A record the reader cannot hand out is passed over: the buffer does
         // not hold it.
         if (kojinCount >= kMaxKojin && otherKojin > 0) {
-            stopMessage(kKojinFull);
+            tellTableFull(false, true);
             pos = otherKojin;
             progress(pos, total);
         }
@@ -156,7 +147,7 @@ bool mergeTableFile(const QString& path, bool counted)
                     if (host)
                         host->flagFileUpdate(1);
                 } else if (r == kVnFull) {
-                    stopMessage(kKojinLimit);
+                    tellTableFull(false, false);
                     pos = otherKojin;
                     progress(pos, total);
                     break;
@@ -166,7 +157,7 @@ bool mergeTableFile(const QString& path, bool counted)
 
         // 7. Groups.
         if (groupCount >= kMaxGroup && otherGroups > 0) {
-            stopMessage(kGroupFull);
+            tellTableFull(true, true);
             pos = int16_t(pos + otherGroups);
             progress(pos, total);
         }
@@ -191,7 +182,7 @@ bool mergeTableFile(const QString& path, bool counted)
                     if (host)
                         host->flagFileUpdate(1);
                 } else if (r == kVnFull) {
-                    stopMessage(kGroupLimit);
+                    tellTableFull(true, false);
                     pos = total;
                     progress(pos, total);
                     break;
