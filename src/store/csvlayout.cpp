@@ -608,7 +608,7 @@ GroupRow buildGroup(const QStringList& fields, const CsvLayout& layout, const QD
         case CsvCol::members:
             forEachListEntry(value, 5, 32767, [&](QStringView part, int id) {
                 if (id < 0)
-                    faults.push_back({col, QStringLiteral("「%1」はIDではありません。").arg(part)});
+                    faults.push_back({CsvCol::members, QStringLiteral("「%1」はIDではありません。").arg(part)});
                 else if (!seen[std::size_t(id)]) {
                     seen[std::size_t(id)] = true;
                     row.memberIds.push_back(id);
