@@ -3,7 +3,8 @@
 // index tab, a resize), the tab after one of its entries was rewritten (every edit lists it
 // again), and the tab with no row kept from before (the first listing of a table). The runs
 // of each kind take turns with the reference; the median of each is printed in milliseconds,
-// and each kind is judged against its goal.
+// and each kind is judged against its goal. Each side includes reading the texts of the rows a
+// first drawing shows (up to 40), since the list makes its rows when they are shown.
 //   bench_disptag [runs]
 #include "app/globals.h"
 #include "benchsupport.h"
@@ -66,6 +67,16 @@ void __attribute__((noinline)) fillSorted(FlexGrid* grid, const std::vector<QStr
     grid->setRowTexts(std::move(cells), rows + 1);
 }
 
+// Reads the texts of the rows a first drawing of the list shows, as the view asks for them: a
+// listing that makes rows only when they are shown pays for them here.
+void readShown(FlexGrid* grid)
+{
+    const int shown = std::min(grid->rows(), 40);
+    for (int r = 1; r < shown; ++r)
+        for (int c = 0; c < grid->cols(); ++c)
+            (void)grid->gridModel()->data(grid->gridModel()->index(r - 1, c), Qt::DisplayRole);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,10 +110,12 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         t.start();
         fillSorted(grid, texts, picture);
+        readShown(grid);
         filling.push_back(t.nsecsElapsed() / 1e6);
 
         t.start();
         main.dispTag(0, 1);
+        readShown(grid);
         again.push_back(t.nsecsElapsed() / 1e6);
 
         // One entry rewritten with its own texts: it gets a new stamp and is read again.
@@ -113,11 +126,13 @@ int main(int argc, char** argv)
         }
         t.start();
         main.dispTag(0, 1);
+        readShown(grid);
         changed.push_back(t.nsecsElapsed() / 1e6);
 
         main.forgetListedRows();
         t.start();
         main.dispTag(0, 1);
+        readShown(grid);
         firstListing.push_back(t.nsecsElapsed() / 1e6);
     }
     const double reference = median(filling);

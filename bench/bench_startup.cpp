@@ -10,6 +10,8 @@
 //  - the peak memory with the full table against the Japanese minimal program's.
 // Needs a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench_startup [rounds]
+// Without a display, "bench_startup --write-table <path>" only writes the full table, for
+// profiling the program on it.
 #include "store/cp932.h"
 #include "store/vn.h"
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -114,6 +117,8 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--write-table") == 0)
+        return makeFullTable(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fputs("bench_startup needs a display: xvfb-run -a -s \"-screen 0 1280x1024x24\" bench_startup\n", stderr);

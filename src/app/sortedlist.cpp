@@ -59,6 +59,11 @@ QByteArray SortedList::keyOf(const QString& text)
     return *it;
 }
 
+QByteArray SortedList::makeKey(const QString& text)
+{
+    return sortKey(text);
+}
+
 void SortedList::add(const QStringList& keyFields, int16_t idx, const QString& line)
 {
     Entry e;

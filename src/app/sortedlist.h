@@ -16,8 +16,11 @@ public:
     void add(const QStringList& keyFields, int16_t idx, const QString& line);
     // Adds an entry whose first field's collation key (keyOf) the caller already has.
     void addWithKey(const QByteArray& firstKey, const QStringList& keyFields, int16_t idx);
-    // The collation key of a text, as the order uses it for the first field.
+    // The collation key of a text, as the order uses it for the first field. keyOf keeps the
+    // keys it made for the texts it is asked again; makeKey makes one each time, for a caller
+    // that keeps its keys itself.
     static QByteArray keyOf(const QString& text);
+    static QByteArray makeKey(const QString& text);
     // Sorts the entries added so far.
     void sort();
     void clear();

@@ -6,7 +6,10 @@
 
 #include <QSet>
 
+#include <memory>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -67,24 +70,6 @@ QString TagListing::fullText(int16_t idx, int code)
     return itemText(code, fieldToStr(entry.name), fieldToStr(entry.yomi), isGroupIdx(idx) ? member : entry);
 }
 
-void readGroupCols(int16_t idx, QString& dept, QString& fax, QString& tel, QString& mail, QString& memo)
-{
-    IndexList member = {};
-    if (readFirstMember(idx, member)) {
-        dept = fieldToStr(member.busho);
-        fax = fieldToStr(member.faxNo);
-        tel = fieldToStr(member.telNo);
-        mail = fieldToStr(member.email);
-        memo = fieldToStr(member.memo);
-    } else {
-        dept.clear();
-        fax.clear();
-        tel.clear();
-        mail.clear();
-        memo.clear();
-    }
-}
-
 QString TagListing::indexText(int16_t idx)
 {
     // The texts are made once per number: every listing shows them again.
@@ -104,14 +89,44 @@ QString TagListing::lineOf(const SortedList& rows, qsizetype j)
 
 void TagListing::forget()
 {
-    rows_.clear();
+    keys_.clear();
+    rowCache_.reset();
+    lastEntries_.reset();
     listed_.clear();
 }
 
-SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<int>& bytes)
+QStringList TagListing::rowFields(int16_t idx, const DispInfo& items, const QVector<int>& bytes)
+{
+    IndexList entry = {};
+    if (VN_readListEntry(idx, entry) != 0)
+        return {};
+    const bool group = isGroupIdx(idx);
+    bool membersShown = false;
+    for (int l = 1; l <= items.count; ++l)
+        membersShown = membersShown || showsMemberText(items.codes[l - 1]);
+    IndexList member = {};
+    if (group && membersShown)
+        (void)readFirstMember(idx, member);   // a group without members shows none
+    const QString name = fieldToStr(entry.name);
+    const QString yomi = fieldToStr(entry.yomi);
+    const IndexList& texts = group ? member : entry;
+    QStringList fields;
+    fields.reserve(items.count + 1);
+    fields << yomi;
+    for (int l = 1; l <= items.count; ++l) {
+        if (!showsText(items.codes[l - 1]))
+            continue;
+        QString text = itemText(items.codes[l - 1], name, yomi, texts);
+        text.truncate(getFitLength(text, bytes.value(l)));
+        fields << text;
+    }
+    return fields;
+}
+
+QVector<int16_t> TagListing::order(int16_t tagNo, const DispInfo& items, const QVector<int>& bytes)
 {
     lastSerial_ = ++serial_;
-    const int count = items.count;
+    lastEntries_.reset();
     const int16_t tag = tagCodes[tagNo];
     if (VN_openTag(tag) != 0) {
         showErrMsg(1, QStringLiteral("タグＯＰＥＮエラー"));
@@ -123,8 +138,8 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
         (void)VN_closeTag();   // the error has been shown
         return {};
     }
-    // Numbers and stamps only: the texts are read below for the entries that changed.
-    std::vector<std::pair<int16_t, ListStamp>> entries;
+    // Numbers and stamps only: readings are read below for the entries that changed.
+    Entries entries;
     (void)VN_readTagStamps(tag, entries);   // the cursor was just opened: it cannot fail
     (void)VN_closeTag();   // the tag cursor was only read
 
@@ -136,93 +151,176 @@ SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<
         std::erase_if(entries, [&hidden](const auto& e) { return hidden.contains(e.first); });
     }
 
-    // A row's texts follow from the entry's texts (a group's from its first member's too) and
-    // the columns. Rows listed before with the same texts and columns are taken as they were,
-    // and a tab whose rows are all as they were is given as it was sorted.
+    // The order follows from the readings, and where readings tie, from the column texts as
+    // they are cut: a tab whose entries are as they were, with the same columns, is given in
+    // the order it had.
     QByteArray layout;
-    bool membersShown = false;
-    for (int l = 1; l <= count; ++l) {
+    for (int l = 1; l <= items.count; ++l)
         layout += QByteArray::number(items.codes[l - 1]) + ':' + QByteArray::number(bytes.value(l)) + ',';
-        membersShown = membersShown || showsMemberText(items.codes[l - 1]);
-    }
     if (layout != layout_) {
-        rows_.clear();
         listed_.clear();
         layout_ = layout;
     }
     Listed& last = listed_[tagNo];
-    if (last.serial != 0 && last.entries == entries) {
+    if (last.serial != 0 && *last.entries == entries) {
         lastSerial_ = last.serial;
-        return last.sorted;
+        lastEntries_ = last.entries;
+        return last.order;
     }
 
-    // The rows of the tab's last listing whose entries are as they were keep their order among
-    // themselves: only entries that changed or came are sorted, and merged in. Both lists of
-    // entries come in ascending numbers from the store.
-    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
-    std::vector<bool> asBefore;
-    std::vector<std::pair<int16_t, ListStamp>> changed;
-    if (last.serial != 0 && std::is_sorted(entries.begin(), entries.end(), byNumber)) {
-        asBefore.assign(65536, false);
-        std::size_t a = 0;
-        for (const auto& e : entries) {
-            while (a < last.entries.size() && last.entries[a].first < e.first)
-                ++a;
-            if (a < last.entries.size() && last.entries[a] == e)
-                asBefore[uint16_t(e.first)] = true;
-            else
-                changed.push_back(e);
-        }
-    } else {
-        changed = entries;
-    }
-    SortedList sorted;
-    if (!asBefore.empty()) {
-        sorted.reserve(qsizetype(entries.size()));
-        for (qsizetype j = 0; j < last.sorted.size(); ++j) {
-            if (asBefore[uint16_t(last.sorted.idx(j))])
-                sorted.addFrom(last.sorted, j);
-        }
-    }
-
-    SortedList fresh;
-    fresh.reserve(qsizetype(changed.size()));
-    QStringList fields;
+    // The collation key of an entry's reading; a key kept from before is taken while its entry
+    // is as it was. Null for an entry that cannot be read, which is not listed.
     IndexList entry = {};
-    for (const auto& [idx, stamp] : changed) {
-        // A row kept from before is taken when nothing it shows has changed since.
-        auto kept = rows_.constFind(idx);
-        if (kept != rows_.constEnd() && kept->stamp == stamp) {
-            fresh.addWithKey(kept->sortKey, kept->fields, idx);
-            continue;
+    const auto keyOf = [this, &entry](int16_t idx, const ListStamp& stamp) -> const QByteArray* {
+        auto key = keys_.constFind(idx);
+        if (key == keys_.constEnd() || key->entryStamp != stamp.entry) {
+            if (VN_readListEntry(idx, entry) != 0)
+                return nullptr;
+            key = keys_.insert(idx, Key{stamp.entry, SortedList::makeKey(fieldToStr(entry.yomi))});
         }
-        if (VN_readListEntry(idx, entry) != 0)
-            continue;   // an entry that cannot be read is not listed
-        const bool group = isGroupIdx(idx);
-        IndexList member = {};
-        if (group && membersShown)
-            (void)readFirstMember(idx, member);   // a group without members shows none
-        const QString name = fieldToStr(entry.name);
-        const QString yomi = fieldToStr(entry.yomi);
-        const IndexList& texts = group ? member : entry;
-        fields.clear();
-        fields << yomi;
-        for (int l = 1; l <= count; ++l) {
-            if (!showsText(items.codes[l - 1]))
-                continue;
-            QString text = itemText(items.codes[l - 1], name, yomi, texts);
-            text.truncate(getFitLength(text, bytes.value(l)));
-            fields << text;
+        return &key->sortKey;
+    };
+    // Entries whose readings tie are ordered by their rows, as the list compares lines.
+    const auto sortTied = [this, &items, &bytes](const int16_t* first, const int16_t* last, int16_t* out) {
+        SortedList tied;
+        tied.reserve(last - first);
+        for (const int16_t* i = first; i != last; ++i)
+            tied.addWithKey(keys_.value(*i).sortKey, rowFields(*i, items, bytes), *i);
+        tied.sort();
+        for (qsizetype j = 0; j < tied.size(); ++j)
+            out[j] = tied.idx(j);
+    };
+
+    QVector<int16_t> ordered;
+    if (!incrementalOrder(last, entries, keyOf, sortTied, ordered)) {
+        // Every entry sorted by its key, ties by their rows.
+        // (The keys are copies, shared with the kept ones: the kept ones move as keys are added.)
+        std::vector<std::pair<QByteArray, int16_t>> keyed;
+        keyed.reserve(entries.size());
+        for (const auto& [idx, stamp] : entries) {
+            if (const QByteArray* key = keyOf(idx, stamp))
+                keyed.emplace_back(*key, idx);
         }
-        const QByteArray key = SortedList::keyOf(yomi);
-        rows_.insert(idx, Row{stamp, fields, key});
-        fresh.addWithKey(key, fields, idx);
+        const auto keyLess = [](const std::pair<QByteArray, int16_t>& a, const std::pair<QByteArray, int16_t>& b) {
+            const int c = std::strcmp(a.first.constData(), b.first.constData());
+            return c != 0 ? c < 0 : a.second < b.second;
+        };
+        std::sort(keyed.begin(), keyed.end(), keyLess);
+        ordered.resize(qsizetype(keyed.size()));
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            ordered[qsizetype(i)] = keyed[i].second;
+        for (std::size_t i = 0; i < keyed.size();) {
+            std::size_t end = i + 1;
+            while (end < keyed.size() && std::strcmp(keyed[end].first.constData(), keyed[i].first.constData()) == 0)
+                ++end;
+            if (end - i > 1) {
+                const QVector<int16_t> run(ordered.cbegin() + qsizetype(i), ordered.cbegin() + qsizetype(end));
+                sortTied(run.cbegin(), run.cend(), ordered.data() + i);
+            }
+            i = end;
+        }
     }
-    fresh.sort();
-    if (sorted.isEmpty())
-        sorted = fresh;
-    else
-        sorted.mergeSorted(fresh);
-    last = Listed{std::move(entries), sorted, lastSerial_};
+    last = Listed{std::make_shared<const Entries>(std::move(entries)), ordered, lastSerial_};
+    lastEntries_ = last.entries;
+    return ordered;
+}
+
+template <typename KeyOf, typename SortTied>
+bool TagListing::incrementalOrder(const Listed& last, const Entries& entries,
+                                  KeyOf keyOf, SortTied sortTied, QVector<int16_t>& ordered)
+{
+    // A few entries changed or came since the tab's last listing: the others keep their order
+    // among themselves, and each changed one is put in its place by its key (among the entries
+    // whose readings tie with it, by the rows). Both lists of entries come in ascending numbers
+    // from the store.
+    const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (last.serial == 0 || !std::is_sorted(entries.begin(), entries.end(), byNumber))
+        return false;
+    const Entries& before = *last.entries;
+    if (!std::is_sorted(before.begin(), before.end(), byNumber))
+        return false;
+    std::vector<bool> asBefore(65536, false);
+    std::vector<std::pair<int16_t, ListStamp>> changed;
+    std::size_t a = 0;
+    for (const auto& e : entries) {
+        while (a < before.size() && before[a].first < e.first)
+            ++a;
+        if (a < before.size() && before[a] == e)
+            asBefore[uint16_t(e.first)] = true;
+        else if (changed.size() < kFewChanged)
+            changed.push_back(e);
+        else
+            return false;
+    }
+    ordered.clear();
+    ordered.reserve(qsizetype(entries.size()));
+    for (const int16_t idx : last.order) {
+        if (asBefore[uint16_t(idx)])
+            ordered << idx;
+    }
+    for (const auto& [idx, stamp] : changed) {
+        const QByteArray* made = keyOf(idx, stamp);
+        if (made == nullptr)
+            continue;
+        const QByteArray key = *made;
+        const auto keyBelow = [this](int16_t listed, const QByteArray& k) {
+            return std::strcmp(keys_.constFind(listed)->sortKey.constData(), k.constData()) < 0;
+        };
+        const auto keyAbove = [this](const QByteArray& k, int16_t listed) {
+            return std::strcmp(k.constData(), keys_.constFind(listed)->sortKey.constData()) < 0;
+        };
+        const auto lo = std::lower_bound(ordered.begin(), ordered.end(), key, keyBelow);
+        const auto hi = std::upper_bound(lo, ordered.end(), key, keyAbove);
+        const qsizetype at = lo - ordered.begin();
+        const qsizetype tied = hi - lo;
+        ordered.insert(at, idx);
+        if (tied > 0) {
+            const QVector<int16_t> run(ordered.cbegin() + at, ordered.cbegin() + at + tied + 1);
+            sortTied(run.cbegin(), run.cend(), ordered.data() + at);
+        }
+    }
+    return true;
+}
+
+TagListing::RowReader TagListing::rowReader(const DispInfo& items, const QVector<int>& bytes)
+{
+    QByteArray layout;
+    for (int l = 1; l <= items.count; ++l)
+        layout += QByteArray::number(items.codes[l - 1]) + ':' + QByteArray::number(bytes.value(l)) + ',';
+    if (!rowCache_ || rowCache_->layout != layout) {
+        rowCache_ = std::make_shared<RowCache>();
+        rowCache_->layout = layout;
+    }
+    const std::shared_ptr<const Entries> listed = lastEntries_ ? lastEntries_ : std::make_shared<const Entries>();
+    return [cache = rowCache_, listed, items, bytes](int16_t idx) {
+        // The stamp the entry was listed with: a row kept with another stamp is read again.
+        const auto at = std::lower_bound(listed->cbegin(), listed->cend(), idx,
+                                         [](const auto& e, int16_t i) { return e.first < i; });
+        const bool stamped = at != listed->cend() && at->first == idx;
+        if (stamped) {
+            const auto kept = cache->rows.constFind(idx);
+            if (kept != cache->rows.constEnd() && kept->first == at->second)
+                return kept->second;
+        }
+        QStringList fields = rowFields(idx, items, bytes);
+        if (stamped) {
+            if (cache->rows.size() >= kKeptRows)
+                cache->rows.clear();
+            cache->rows.insert(idx, {at->second, fields});
+        }
+        return fields;
+    };
+}
+
+SortedList TagListing::list(int16_t tagNo, const DispInfo& items, const QVector<int>& bytes)
+{
+    const QVector<int16_t> ordered = order(tagNo, items, bytes);
+    SortedList sorted;
+    sorted.reserve(ordered.size());
+    for (const int16_t idx : ordered) {
+        QStringList fields = rowFields(idx, items, bytes);
+        if (!fields.isEmpty())
+            sorted.addWithKey(keys_.value(idx).sortKey, fields, idx);
+    }
     return sorted;
 }

@@ -65,13 +65,9 @@ public:
     void showTab(int16_t tagNo) override;
     void selectRows(int sel, int fromRow, int toRow);
     int16_t listCountValue() const { return listCount; }
-    // Drops the rows kept from earlier listings, so that the next listing decodes every entry.
-    void forgetListedRows()
-    {
-        listing.forget();
-        listedRows.clear();
-        gridRows.clear();
-    }
+    // Drops the keys and orders kept from earlier listings, so that the next listing reads
+    // every entry.
+    void forgetListedRows() { listing.forget(); }
     int16_t lastListIdxValue() const { return lastListIdx; }
 
     // ---- States ----
@@ -303,21 +299,7 @@ private:
     int16_t lastListIdx = 0;
     DispInfo dispInfo = {};
     QVector<QString> colHeads;
-    TagListing listing;            // keeps the rows listed before
-    // The grid rows made for the last listing of each tab, by the listing's number.
-    struct ListedRows {
-        quint64 serial = 0;
-        int cols = 0;
-        QVector<GridModel::Row> rows;
-    };
-    QHash<int16_t, ListedRows> listedRows;
-    // The grid row made for an entry, with the listing's texts it was made from.
-    struct MadeRow {
-        QStringList fields;
-        GridModel::Row row;
-    };
-    QHash<int16_t, MadeRow> gridRows;
-    int gridRowsCols = 0;
+    TagListing listing;            // keeps the readings' keys and the tabs' orders
     QVector<int> colMap;
 
     // files

@@ -85,52 +85,35 @@ void frmMain::dispTag(int16_t tagNo, int16_t mode)
     if (fileState == 0)
         return;
     clearGrid();
-    const SortedList sorted = listing.list(tagNo, dispInfo, bytes);
+    const QVector<int16_t> order = listing.order(tagNo, dispInfo, bytes);
 
-    // Field k of a line goes to column colMap(k): the column texts, the index number, and the
-    // mark into column 0, where a group's "G" becomes the group picture. The rows go to the
-    // grid at once; a tab listed as it was before shows the rows made for it then.
+    // The grid makes a row from the entry when the row is first shown or read: field k of the
+    // row (the reading, then the column texts) goes to column colMap(k), the index number to
+    // its hidden column, and the mark to column 0, where a group shows the group picture.
     grdMain->setUpdatesEnabled(false);
-    const int lines = int(sorted.size());
+    const int lines = int(order.size());
     const int cols = grdMain->cols();
-    ListedRows& kept = listedRows[tagNo];
-    if (kept.serial != listing.lastSerial() || kept.cols != cols) {
-        // A row is made again only when its texts are not those it was made from: the
-        // listing hands out the same texts (the same shared list) for an unchanged entry.
-        if (gridRowsCols != cols || gridRows.size() > 4 * (kMaxKojin + kMaxGroup)) {
-            gridRows.clear();
-            gridRowsCols = cols;
+    QVector<quint8> personPictures(cols, 0);
+    QVector<quint8> groupPictures(cols, 0);
+    groupPictures[colMap[count + 2]] = grdMain->pictureNumber(groupIcon());
+    const QVector<int> map = colMap;
+    auto makeRow = [order, read = listing.rowReader(dispInfo, bytes), map, cols, count, personPictures, groupPictures](int j) {
+        const int16_t idx = order[j];
+        const QStringList f = read(idx);
+        GridModel::Row row;
+        row.texts.resize(cols);
+        for (int k = 1; k <= count && k < f.size(); ++k)
+            row.texts[map[k]] = f[k];
+        row.texts[map[count + 1]] = TagListing::indexText(idx);
+        if (isGroupIdx(idx)) {
+            row.pictures = groupPictures;
+        } else {
+            row.pictures = personPictures;
+            row.texts[map[count + 2]] = QStringLiteral(" ");
         }
-        // Every individual's row has the same pictures (none), every group's the group mark:
-        // two lists that all rows share.
-        QVector<quint8> personPictures(cols, 0);
-        QVector<quint8> groupPictures(cols, 0);
-        groupPictures[colMap[count + 2]] = grdMain->pictureNumber(groupIcon());
-        QVector<GridModel::Row> rows(lines);
-        for (int j = 0; j < lines; ++j) {
-            const QStringList& f = sorted.fields(j);
-            const int16_t idx = sorted.idx(j);
-            auto made = gridRows.constFind(idx);
-            if (made != gridRows.constEnd() && made->fields.constData() == f.constData()) {
-                rows[j] = made->row;
-                continue;
-            }
-            GridModel::Row& row = rows[j];
-            row.texts.resize(cols);
-            for (int k = 1; k <= count && k < f.size(); ++k)
-                row.texts[colMap[k]] = f[k];
-            row.texts[colMap[count + 1]] = TagListing::indexText(idx);
-            if (isGroupIdx(idx)) {
-                row.pictures = groupPictures;
-            } else {
-                row.pictures = personPictures;
-                row.texts[colMap[count + 2]] = QStringLiteral(" ");
-            }
-            gridRows.insert(idx, MadeRow{f, row});
-        }
-        kept = ListedRows{listing.lastSerial(), cols, std::move(rows)};
-    }
-    grdMain->setRowTexts(kept.rows, std::max(visibleRows, lines + 1));
+        return row;
+    };
+    grdMain->setSourcedRows(lines, makeRow, std::max(visibleRows, lines + 1));
     selection->fitFillColumn();
     grdMain->setUpdatesEnabled(true);
     grdMain->setCurrentCell(grdMain->row(), count + 1);

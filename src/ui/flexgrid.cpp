@@ -112,6 +112,15 @@ void FlexGrid::setRowTexts(QVector<GridModel::Row> rows, int atLeastRows)
     applyHighlight();
 }
 
+void FlexGrid::setSourcedRows(int n, GridModel::RowSource source, int atLeastRows)
+{
+    // The reset forgets the highlight; it is shown again for the same range.
+    model_->setSourcedRows(n, std::move(source), std::max(0, atLeastRows - 1));
+    if (curRow_ > this->rows() - 1)
+        curRow_ = this->rows() - 1;
+    applyHighlight();
+}
+
 quint8 FlexGrid::pictureNumber(const QPixmap& picture)
 {
     return model_->addPicture(picture);

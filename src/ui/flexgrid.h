@@ -4,7 +4,8 @@
 // mouse is GridSelection's (gridselection.h).
 //
 // The grid is a view over its rows (GridModel). A cell at a time goes through setTextMatrix;
-// a listing hands over all of its rows with setRowTexts, which the view takes in one piece.
+// a listing hands over all of its rows with setRowTexts, or a source of them with
+// setSourcedRows, which the view takes in one piece.
 #pragma once
 
 #include "ui/gridmodel.h"
@@ -38,6 +39,9 @@ public:
     // Replaces the data rows 1 … n by `rows` (texts by column, pictures by their numbers from
     // pictureNumber), with blank rows after them up to rows() = `atLeastRows`, at once.
     void setRowTexts(QVector<GridModel::Row> rows, int atLeastRows);
+    // The same for n data rows that `source` makes (data row 1 is source row 0) when a row is
+    // first shown or read (GridModel::setSourcedRows).
+    void setSourcedRows(int n, GridModel::RowSource source, int atLeastRows);
     // The number under which cells show `picture` in rows handed to setRowTexts.
     quint8 pictureNumber(const QPixmap& picture);
     GridModel* gridModel() const { return model_; }

@@ -26,7 +26,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !valid(index.row(), index.column()))
         return {};
-    const Row& row = rows_[index.row()];
+    const Row& row = rowAt(index.row());
     const int c = index.column();
     const quint8 picture = c < row.pictures.size() ? row.pictures[c] : 0;
     switch (role) {
@@ -60,6 +60,7 @@ void GridModel::setColumnCount(int n)
     if (n == columns_)
         return;
     beginResetModel();
+    makeAllRows();
     columns_ = n;
     heads_.resize(n);
     for (Row& row : rows_) {
@@ -100,6 +101,11 @@ void GridModel::setRowCount(int n)
     } else if (n < now) {
         beginRemoveRows({}, n, now - 1);
         rows_.resize(n);
+        if (n < sourced_) {
+            sourced_ = n;
+            made_.resize(std::size_t(n));
+            std::erase_if(madeOrder_, [n](int r) { return r >= n; });
+        }
         endRemoveRows();
     }
 }
@@ -107,6 +113,8 @@ void GridModel::setRowCount(int n)
 void GridModel::insertBlankRow(int at)
 {
     at = std::clamp(at, 0, int(rows_.size()));
+    if (at < sourced_)
+        makeAllRows();
     beginInsertRows({}, at, at);
     rows_.insert(at, blankRow());
     endInsertRows();
@@ -116,6 +124,8 @@ void GridModel::removeDataRow(int at)
 {
     if (at < 0 || at >= rows_.size())
         return;
+    if (at < sourced_)
+        makeAllRows();
     beginRemoveRows({}, at, at);
     rows_.remove(at);
     endRemoveRows();
@@ -125,6 +135,10 @@ void GridModel::clearCells()
 {
     if (rows_.isEmpty())
         return;
+    source_ = nullptr;
+    sourced_ = 0;
+    made_.clear();
+    madeOrder_.clear();
     const Row blank = blankRow();
     for (Row& row : rows_)
         row = blank;
@@ -134,6 +148,10 @@ void GridModel::clearCells()
 void GridModel::setRows(QVector<Row> rows, int atLeast)
 {
     beginResetModel();
+    source_ = nullptr;
+    sourced_ = 0;
+    made_.clear();
+    madeOrder_.clear();
     rows_ = std::move(rows);
     // Rows handed over by a caller that keeps them too are shared, not copied, as long as
     // they fit the columns and no blank rows are added.
@@ -155,15 +173,74 @@ void GridModel::setRows(QVector<Row> rows, int atLeast)
     endResetModel();
 }
 
+void GridModel::setSourcedRows(int n, RowSource source, int atLeast)
+{
+    beginResetModel();
+    n = std::max(0, n);
+    source_ = std::move(source);
+    sourced_ = n;
+    made_.assign(std::size_t(n), false);
+    madeOrder_.clear();
+    // Rows not made yet are empty; blank rows follow.
+    rows_ = QVector<Row>(std::max(n, atLeast));
+    if (rows_.size() > n) {
+        const Row blank = blankRow();
+        for (qsizetype r = n; r < rows_.size(); ++r)
+            rows_[r] = blank;
+    }
+    endResetModel();
+}
+
+const GridModel::Row& GridModel::rowAt(int row) const
+{
+    if (row < sourced_ && !made_[std::size_t(row)]) {
+        // Too many rows kept made: all are let go, and those shown are made again as the
+        // view asks for them.
+        if (int(madeOrder_.size()) >= kKeptRows) {
+            for (const int r : madeOrder_) {
+                rows_[r] = Row{};
+                made_[std::size_t(r)] = false;
+            }
+            madeOrder_.clear();
+        }
+        makeRow(row);
+        made_[std::size_t(row)] = true;
+        madeOrder_.push_back(row);
+    }
+    return rows_[row];
+}
+
+void GridModel::makeRow(int row) const
+{
+    Row made = source_(row);
+    made.texts.resize(columns_);
+    made.pictures.resize(columns_);
+    rows_[row] = std::move(made);
+}
+
+void GridModel::makeAllRows()
+{
+    for (int r = 0; r < sourced_; ++r) {
+        if (!made_[std::size_t(r)])
+            makeRow(r);
+    }
+    source_ = nullptr;
+    sourced_ = 0;
+    made_.clear();
+    madeOrder_.clear();
+}
+
 QString GridModel::text(int row, int column) const
 {
-    return valid(row, column) ? rows_[row].texts[column] : QString();
+    return valid(row, column) ? rowAt(row).texts[column] : QString();
 }
 
 void GridModel::setText(int row, int column, const QString& text)
 {
     if (!valid(row, column))
         return;
+    if (row < sourced_)
+        makeAllRows();
     Row& r = rows_[row];
     r.texts[column] = text;
     r.pictures[column] = 0;
@@ -187,6 +264,8 @@ void GridModel::setPicture(int row, int column, quint8 picture)
 {
     if (!valid(row, column))
         return;
+    if (row < sourced_)
+        makeAllRows();
     rows_[row].pictures[column] = picture;
     const QModelIndex i = index(row, column);
     emit dataChanged(i, i);
@@ -194,5 +273,5 @@ void GridModel::setPicture(int row, int column, quint8 picture)
 
 bool GridModel::hasPicture(int row, int column) const
 {
-    return valid(row, column) && rows_[row].pictures[column] > 0;
+    return valid(row, column) && rowAt(row).pictures[column] > 0;
 }

@@ -1,13 +1,17 @@
 // The rows of a destination grid (main list, member grid, search results) as a table model:
 // texts by row and column, a picture in some cells, and the header texts. A listing hands
 // over all of its rows at once (setRows), which the views take as one reset instead of a
-// signal per cell.
+// signal per cell, or hands over a source that makes a row when it is first shown or read
+// (setSourcedRows), so that a long listing decodes only the rows that are looked at.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
+
+#include <functional>
+#include <vector>
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -39,6 +43,16 @@ public:
     void clearCells();
     // Replaces all rows by `rows`, then adds blank rows up to `atLeast`, in one reset.
     void setRows(QVector<Row> rows, int atLeast = 0);
+    // Replaces all rows by n rows that `source` makes (row 0 … n − 1) when one is first shown
+    // or read, then blank rows up to `atLeast`, in one reset. At most kKeptRows of them are
+    // kept made at a time; the others are made again when asked for. A change among them
+    // (a text or picture set, a row inserted or removed before their end, new columns) makes
+    // them all first, and they stay as they are from then on.
+    using RowSource = std::function<Row(int row)>;
+    void setSourcedRows(int n, RowSource source, int atLeast = 0);
+    static constexpr int kKeptRows = 512;
+    // The number of rows a source gave that are made now.
+    int madeRowCount() const { return int(madeOrder_.size()); }
 
     QString text(int row, int column) const;
     void setText(int row, int column, const QString& text);
@@ -50,9 +64,20 @@ public:
 private:
     Row blankRow() const;
     bool valid(int row, int column) const;
+    // Row `row`, made first when a source gives it and it is not made.
+    const Row& rowAt(int row) const;
+    void makeRow(int row) const;
+    // Makes every row the source gives and lets the source go.
+    void makeAllRows();
 
     int columns_ = 0;
     QVector<QString> heads_;
-    QVector<Row> rows_;
+    // Rows 0 … sourced_ − 1 come from source_; made_[r] tells whether row r is made now, and
+    // madeOrder_ lists the made rows, so that they can be let go when too many are kept.
+    mutable QVector<Row> rows_;
+    RowSource source_;
+    int sourced_ = 0;
+    mutable std::vector<bool> made_;
+    mutable std::vector<int> madeOrder_;
     QVector<QPixmap> pictures_;   // number n is pictures_[n - 1]
 };

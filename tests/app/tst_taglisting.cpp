@@ -1,7 +1,8 @@
-// Listing a tab again after changes: a listing that keeps its rows, its sorted order and its
+// Listing a tab again after changes: a listing that keeps its keys, its sorted order and its
 // number between calls must give exactly what a listing made from nothing gives, whatever
 // changed in between (readings that move an entry, texts, deletions, new entries, a group's
-// first member, entries hidden by a cut).
+// first member, entries hidden by a cut). And the order, which reads the column texts only
+// where readings tie, is the order of the whole rows.
 #include "app/globals.h"
 #include "app/taglisting.h"
 #include "app/textrules.h"
@@ -66,6 +67,19 @@ Listed listedBy(TagListing& listing, int16_t tab)
         out.idx << sorted.idx(j);
         out.fields << sorted.fields(j);
     }
+    return out;
+}
+
+// The entries of a listing sorted again from their whole rows, every one read.
+QVector<int16_t> sortedByWholeRows(const Listed& listed)
+{
+    SortedList all;
+    for (const int16_t idx : listed.idx)
+        all.add(TagListing::rowFields(idx, items(), kBytes), idx, QString());
+    all.sort();
+    QVector<int16_t> out;
+    for (qsizetype j = 0; j < all.size(); ++j)
+        out << all.idx(j);
     return out;
 }
 
@@ -154,6 +168,8 @@ private slots:
             TagListing fresh;
             const Listed expected = listedBy(fresh, 0);
             QCOMPARE(listedBy(kept, 0), expected);
+            QCOMPARE(expected.idx, sortedByWholeRows(expected));
+            QCOMPARE(kept.order(0, items(), kBytes), expected.idx);
         }
     }
 };

@@ -169,6 +169,23 @@ private slots:
         QCOMPARE(m->tabStrip()->tabCaption(11), QStringLiteral("A&&B"));
     }
 
+    // A long tab is listed without reading its rows' texts: the list makes the rows it shows,
+    // and any other row read gives its own texts.
+    void longTabMakesOnlyTheRowsShown()
+    {
+        frmMain* m = openWith([] {
+            for (int i = 0; i < 600; ++i)
+                addKojin({QStringLiteral("宛先%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("あ"), QString::number(i), QString()});
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QCoreApplication::processEvents();
+        QCOMPARE(m->listCountValue(), int16_t(600));
+        const int made = m->grid()->gridModel()->madeRowCount();
+        QVERIFY2(made > 0 && made <= 2 * m->grid()->rows(), qPrintable(QString::number(made)));
+        QCOMPARE(m->grid()->textMatrix(600, 1), QStringLiteral("宛先599"));
+        QCOMPARE(m->grid()->textMatrix(300, 2), QStringLiteral("299"));
+    }
+
     void textsCutToTheColumns()
     {
         frmMain* m = openWith([] {
