@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -40,12 +39,25 @@ QByteArray noteText(LeftoverKind kind, const QString& path, const struct stat& s
 
 // The names the program gives the files it notes: "<name>.XXXXXX" beside a file being saved,
 // "karumio-XXXXXX.mrv" for a working file.
+// (Checked by hand: a start that removes leftovers should not load a regular expression engine.)
 bool namedAsOurs(LeftoverKind kind, const QString& path)
 {
-    static const QRegularExpression save(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
-    static const QRegularExpression work(QStringLiteral("^karumio-[A-Za-z0-9]{6}\\.mrv$"));
     const QString name = QFileInfo(path).fileName();
-    return (kind == LeftoverKind::work ? work : save).match(name).hasMatch();
+    const auto sixLetters = [&name](qsizetype from) {
+        if (from < 0 || from + 6 > name.size())
+            return false;
+        for (qsizetype i = from; i < from + 6; ++i) {
+            const char16_t c = name[i].unicode();
+            if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+                return false;
+        }
+        return true;
+    };
+    if (kind == LeftoverKind::work) {
+        return name.size() == 18 && name.startsWith(QLatin1String("karumio-")) && sixLetters(8)
+            && name.endsWith(QLatin1String(".mrv"));
+    }
+    return name.size() >= 8 && name[name.size() - 7] == QLatin1Char('.') && sixLetters(name.size() - 6);
 }
 
 // Removes the file of a note when it is still the file noted and this user's.
@@ -172,9 +184,13 @@ int removeLeftovers()
     if (folder.isEmpty())
         return 0;
     int removed = 0;
-    const QFileInfoList notes = QDir(folder).entryInfoList({QStringLiteral("note-*")}, QDir::Files | QDir::Hidden);
+    // The names are checked here rather than by a name filter, which would load a regular
+    // expression engine at every start.
+    const QFileInfoList notes = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
     for (const QFileInfo& info : notes) {
+        if (!info.fileName().startsWith(QLatin1String("note-")))
+            continue;
         QFile f(info.filePath());
         if (info.isSymLink() || !f.open(QIODevice::ReadOnly))
             continue;

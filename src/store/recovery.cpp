@@ -106,8 +106,12 @@ QList<FoundRecovery> recoveryCopiesLeft()
     QList<FoundRecovery> found;
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/karumio/recovery");
-    const QFileInfoList infos = QDir(dir).entryInfoList({QStringLiteral("*.info")}, QDir::Files);
+    // The names are checked here rather than by a name filter, which would load a regular
+    // expression engine at every start.
+    const QFileInfoList infos = QDir(dir).entryInfoList(QDir::Files);
     for (const QFileInfo& fi : infos) {
+        if (!fi.fileName().endsWith(QLatin1String(".info")))
+            continue;
         QFile f(fi.filePath());
         if (fi.isSymLink() || !f.open(QIODevice::ReadOnly))
             continue;
