@@ -47,6 +47,15 @@ QString itemText(int code, const QString& name, const QString& yomi, const Index
     }
 }
 
+// The item codes and byte widths of the columns, as one text to compare.
+QByteArray layoutOf(const DispInfo& items, const QVector<int>& bytes)
+{
+    QByteArray layout;
+    for (int l = 1; l <= items.count; ++l)
+        layout += QByteArray::number(items.codes[l - 1]) + ':' + QByteArray::number(bytes.value(l)) + ',';
+    return layout;
+}
+
 bool showsText(int code)
 {
     return code >= 2 && code <= 8;
@@ -154,9 +163,7 @@ QVector<int16_t> TagListing::order(int16_t tagNo, const DispInfo& items, const Q
     // The order follows from the readings, and where readings tie, from the column texts as
     // they are cut: a tab whose entries are as they were, with the same columns, is given in
     // the order it had.
-    QByteArray layout;
-    for (int l = 1; l <= items.count; ++l)
-        layout += QByteArray::number(items.codes[l - 1]) + ':' + QByteArray::number(bytes.value(l)) + ',';
+    const QByteArray layout = layoutOf(items, bytes);
     if (layout != layout_) {
         listed_.clear();
         layout_ = layout;
@@ -284,9 +291,7 @@ bool TagListing::incrementalOrder(const Listed& last, const Entries& entries,
 
 TagListing::RowReader TagListing::rowReader(const DispInfo& items, const QVector<int>& bytes)
 {
-    QByteArray layout;
-    for (int l = 1; l <= items.count; ++l)
-        layout += QByteArray::number(items.codes[l - 1]) + ':' + QByteArray::number(bytes.value(l)) + ',';
+    const QByteArray layout = layoutOf(items, bytes);
     if (!rowCache_ || rowCache_->layout != layout) {
         rowCache_ = std::make_shared<RowCache>();
         rowCache_->layout = layout;
