@@ -1,7 +1,8 @@
 // Printing a full table: 1024 individuals and 1024 groups of 50 members, to a PDF file, in
 // registration order and in reading order. Checks the page count against the 96-line rule
 // computed here on its own, and that no block is split (pdftotext: every block's last line is
-// on the page of its head), and reports the time of composing and of writing the PDF.
+// on the page of its head), and reports the time of composing and of writing the PDF. Then
+// opens the print preview and pages through it, and reports the memory it adds.
 //
 // Run: QT_QPA_PLATFORM=offscreen ./bench/bench_print [folder to keep the PDF files in]
 #include "app/globals.h"
@@ -9,7 +10,9 @@
 #include "exchange/printlist.h"
 #include "mainwin/frmMain.h"
 #include "store/vn.h"
+#include "ui/desktop.h"
 #include "ui/fonts.h"
+#include "ui/printpreview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,11 +21,26 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 #include <cstring>
 
 namespace {
+
+// The resident memory of this process now, in kB.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
 
 QString personName(int i)
 {
@@ -234,6 +252,34 @@ int main(int argc, char** argv)
         if (order == 0 && int(doc.pages.size()) != expected)
             std::printf("MISMATCH: %d pages composed, %d by the rule\n", int(doc.pages.size()), expected);
     }
+    // The print preview of the full table in reading order, paged through from the first page
+    // to the last: the resident memory it adds while it is open, against the goal of 15 MB.
+    // (Freed memory of the PDF runs is given back first, so that it does not hide what the
+    // preview takes.)
+    setStandardDesktopBackend(&realDesktop());
+    malloc_trim(0);
+    const long before = residentKb();
+    long during = 0;
+    int pages = 0;
+    int drawn = 0;
+    QTimer::singleShot(300, [&] {
+        auto* preview = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (preview == nullptr)
+            return;
+        pages = preview->pageCount();
+        for (int p = 1; p <= pages; ++p) {
+            preview->showPage(p);
+            preview->repaint();
+        }
+        during = residentKb();
+        drawn = preview->pagesDrawn();
+        preview->reject();
+    });
+    main->printPreviewCommand();
+    std::printf("print preview: %d pages, %d drawn while paging through, resident memory +%.1f MB while open\n",
+                pages, drawn, double(during - before) / 1024.0);
+    std::printf("goal: print preview of the full table <= +15 MB: %s\n",
+                pages > 0 && during - before <= 15 * 1024 ? "met" : "NOT met");
     fileModified = 0;
     delete main;
     (void)VN_closeDataBase(1);

@@ -12,9 +12,9 @@
 #include "store/vn.h"
 #include "ui/desktop.h"
 #include "ui/appsetup.h"
+#include "ui/printpreview.h"
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QTimer::singleShot(1500, [&] {
-        if (auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+        if (auto* d = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget())) {
             d->grab().save(out);
             d->reject();
         }

@@ -108,6 +108,6 @@ void showHelp(int command, int context, const QString& keyword)
     desktop().help(command, context, keyword);
 }
 
-void DesktopBackend::showPrintPreview(QPrinter&, QWidget*, const std::function<void(QPrinter*)>&)
+void DesktopBackend::showPrintPreview(QPrinter&, QWidget*, const PreviewPages&)
 {
 }

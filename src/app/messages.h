@@ -5,11 +5,13 @@
 // process without windows writes its messages on standard error. Qt Core only.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -56,6 +58,15 @@ struct FileDialogRequest {
     QString initialDir;
 };
 
+// The pages of a print preview: how many there are, how page `index` (from 0) is drawn for a
+// printable area of `areaPt` points whose top left is at the painter's origin, at `dpi` device
+// units per inch, and how the whole is printed on a printer the user chose.
+struct PreviewPages {
+    int count = 0;
+    std::function<void(QPainter& painter, int index, QSizeF areaPt, double dpi)> draw;
+    std::function<void(QPrinter* printer)> print;
+};
+
 class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;
@@ -72,11 +83,11 @@ public:
     virtual void help(int command, int context, const QString& keyword) = 0;
     // Lets the user choose a printer; false when cancelled.
     virtual bool choosePrinter(QPrinter& printer, QWidget* parent) = 0;
-    // Shows the print preview of the pages that `paint` draws on the printer it is handed: the
-    // preview's pages while previewing, the chosen printer when the user prints from the
-    // preview. Returns when the preview is closed. A backend without a preview shows none.
-    virtual void showPrintPreview(QPrinter& printer, QWidget* parent,
-                                  const std::function<void(QPrinter*)>& paint);
+    // Shows the print preview of `pages` for `printer`'s paper, drawing a page only when it is
+    // shown; printing from the preview lets the user choose a printer (choosePrinter) and hands
+    // it to pages.print. Returns when the preview is closed. A backend without a preview shows
+    // none.
+    virtual void showPrintPreview(QPrinter& printer, QWidget* parent, const PreviewPages& pages);
     // Shows the window that lets the user look at a file before an import reads it (the
     // import preview) by running `show`, which shows it modally and returns true for its OK.
     // A backend that shows no windows returns true without running it: the import then reads

@@ -599,19 +599,38 @@ double printScale(double printableWidthPt, double printableHeightPt)
     return std::min({1.0, printableWidthPt / pageWidthPt(), printableHeightPt / pageHeightPt()});
 }
 
+namespace {
+void drawPrintPage(QPainter& painter, const PrintDocument& doc, int index, QSizeF areaPt, double dpiX, double dpiY);
+} // namespace
+
 void renderPrintPage(QPainter& painter, const PrintDocument& doc, int index)
+{
+    const QPaintDevice* device = painter.device();
+    const double dpiX = device->logicalDpiX();
+    const double dpiY = device->logicalDpiY();
+    drawPrintPage(painter, doc, index, QSizeF(device->width() * 72.0 / dpiX, device->height() * 72.0 / dpiY), dpiX, dpiY);
+}
+
+void renderPrintPage(QPainter& painter, const PrintDocument& doc, int index, QSizeF areaPt, double dpi)
+{
+    drawPrintPage(painter, doc, index, areaPt, dpi, dpi);
+}
+
+namespace {
+
+void drawPrintPage(QPainter& painter, const PrintDocument& doc, int index, QSizeF areaPt, double dpiX, double dpiY)
 {
     if (index < 0 || index >= int(doc.pages.size()))
         return;
-    QPaintDevice* device = painter.device();
-    const double dpiX = device->logicalDpiX();
-    const double dpiY = device->logicalDpiY();
-    const double scale = printScale(device->width() * 72.0 / dpiX, device->height() * 72.0 / dpiY);
+    const double scale = printScale(areaPt.width(), areaPt.height());
     const double kx = scale * dpiX / 72.0;
     const double ky = scale * dpiY / 72.0;
 
-    const QFont headFont = fontOf(PrintFont::Head, 10.0 * scale);
-    const QFont bodyFont = fontOf(PrintFont::Body, 8.0 * scale);
+    // Point sizes are taken at the device's own resolution: a window drawn at another scale
+    // than its own gets them in proportion.
+    const double fontFactor = dpiY / painter.device()->logicalDpiY();
+    const QFont headFont = fontOf(PrintFont::Head, 10.0 * scale * fontFactor);
+    const QFont bodyFont = fontOf(PrintFont::Body, 8.0 * scale * fontFactor);
     painter.save();
     painter.setPen(Qt::black);
     PrintFont current = PrintFont::Body;
@@ -635,6 +654,8 @@ void renderPrintPage(QPainter& painter, const PrintDocument& doc, int index)
     }
     painter.restore();
 }
+
+} // namespace
 
 bool outputPrintDocument(const PrintDocument& doc, QPrinter& printer)
 {
@@ -723,22 +744,17 @@ void printPreview()
     const PrintDocument doc = composeDestList();
     QApplication::restoreOverrideCursor();
 
-    desktop().showPrintPreview(printer, owner, [&doc](QPrinter* target) {
-        QPaintEngine* engine = target->paintEngine();
-        if (engine && engine->type() == QPaintEngine::Picture) {
-            // The preview's own pages.
-            QPainter painter(target);
-            std::vector<int> all(doc.pages.size());
-            for (std::size_t i = 0; i < all.size(); ++i)
-                all[i] = int(i);
-            paintPages(painter, doc, all, [target] { return target->newPage(); });
-            return;
-        }
-        // Printed from the preview.
+    PreviewPages pages;
+    pages.count = int(doc.pages.size());
+    pages.draw = [&doc](QPainter& painter, int index, QSizeF areaPt, double dpi) {
+        renderPrintPage(painter, doc, index, areaPt, dpi);
+    };
+    pages.print = [&doc](QPrinter* target) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const bool ok = outputPrintDocument(doc, *target);
         QApplication::restoreOverrideCursor();
         if (!ok)
             msgBox(kPrinterFailed, vbCritical | vbOKOnly, mainCaption());
-    });
+    };
+    desktop().showPrintPreview(printer, owner, pages);
 }

@@ -9,6 +9,7 @@
 // way through leaves no half-written PDF file behind.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -126,9 +127,12 @@ PrintDocument composeDestList();
 // The scale at which a page of the list fits a printable area of the given size in points
 // (never above 1): the widest line and a page of 96 lines with as many rules as it can hold.
 double printScale(double printableWidthPt, double printableHeightPt);
-// Draws page `index` on the painter's device (a printer, a PDF writer or the preview), at the
-// top left of its printable area.
+// Draws page `index` on the painter's device (a printer or a PDF writer), at the top left of
+// its printable area.
 void renderPrintPage(QPainter& painter, const PrintDocument& doc, int index);
+// Draws page `index` for a printable area of `areaPt` points whose top left is at the painter's
+// origin, at `dpi` device units per inch (the preview, which draws on a window).
+void renderPrintPage(QPainter& painter, const PrintDocument& doc, int index, QSizeF areaPt, double dpi);
 // Sends the document to the printer: to its PDF file atomically (the old file stays whole when
 // anything fails), or to a printer of the system; the printer's page range and page order are
 // followed. False on any printer error, the job then aborted.

@@ -1,6 +1,7 @@
 #include "ui/desktop.h"
 
 #include "ui/helpwindow.h"
+#include "ui/printpreview.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -8,7 +9,6 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -234,14 +234,9 @@ bool RealDesktop::choosePrinter(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void RealDesktop::showPrintPreview(QPrinter& printer, QWidget* parent,
-                                   const std::function<void(QPrinter*)>& paint)
+void RealDesktop::showPrintPreview(QPrinter& printer, QWidget* parent, const PreviewPages& pages)
 {
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("printPreview"));
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* p) { paint(p); });
+    PrintPreviewDialog dialog(printer, pages, parent);
     // A page at a readable size, within the screen.
     QSize size(900, 1000);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())

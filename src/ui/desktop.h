@@ -25,8 +25,7 @@ public:
     void beep() override;
     void help(int command, int context, const QString& keyword) override;
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
-    void showPrintPreview(QPrinter& printer, QWidget* parent,
-                          const std::function<void(QPrinter*)>& paint) override;
+    void showPrintPreview(QPrinter& printer, QWidget* parent, const PreviewPages& pages) override;
 };
 
 // The process's real backend, which the toolkit's set-up registers as the desktop's own.

@@ -68,8 +68,7 @@ public:
     void beep() override;
     void help(int command, int context, const QString& keyword) override;
     bool choosePrinter(QPrinter& printer, QWidget* parent) override;
-    void showPrintPreview(QPrinter& printer, QWidget* parent,
-                          const std::function<void(QPrinter*)>& paint) override;
+    void showPrintPreview(QPrinter& printer, QWidget* parent, const PreviewPages& pages) override;
     bool runImportPreview(const std::function<bool()>& show) override;
 
     std::vector<ShownBox> boxes;
@@ -81,9 +80,9 @@ public:
     // the output file, the paper or an unusable printer here).
     std::function<void(QPrinter&)> printerSetup;
     int printerChoices = 0;
-    // A preview runs previewAction with the preview's printer and its paint function (a test
-    // prints the preview's pages through it); without one it closes at once.
-    std::function<void(QPrinter&, const std::function<void(QPrinter*)>&)> previewAction;
+    // A preview runs previewAction with the preview's printer and its pages (a test prints the
+    // preview's pages through them); without one it closes at once.
+    std::function<void(QPrinter&, const PreviewPages&)> previewAction;
     int previews = 0;
     // Import previews asked for; they are shown (and must be answered, see ModalAnswer) only
     // with showImportPreviews, otherwise they are passed as if OK was pressed at once.
@@ -242,12 +241,11 @@ inline bool ScriptedDesktop::choosePrinter(QPrinter& printer, QWidget*)
     return printerAnswer;
 }
 
-inline void ScriptedDesktop::showPrintPreview(QPrinter& printer, QWidget*,
-                                              const std::function<void(QPrinter*)>& paint)
+inline void ScriptedDesktop::showPrintPreview(QPrinter& printer, QWidget*, const PreviewPages& pages)
 {
     ++previews;
     if (previewAction)
-        previewAction(printer, paint);
+        previewAction(printer, pages);
 }
 
 inline bool ScriptedDesktop::runImportPreview(const std::function<bool()>& show)

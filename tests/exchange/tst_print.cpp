@@ -8,12 +8,13 @@
 #include "mainwin/indextabstrip.h"
 #include "sampletable.h"
 #include "settings/frmPrintSort.h"
+#include "ui/desktop.h"
+#include "ui/printpreview.h"
 
 #include <QAction>
 #include <QPainter>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -647,11 +648,11 @@ private slots:
         openTable([] { fillOfficeTable(); });
         printToPdf(pdf);
         const QString fromPreview = fx->path(QStringLiteral("preview.pdf"));
-        desk->previewAction = [fromPreview](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
+        desk->previewAction = [fromPreview](QPrinter& p, const PreviewPages& pages) {
             QCOMPARE(p.pageLayout().pageSize().id(), QPageSize::A4);
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(fromPreview);
-            paint(&p);
+            pages.print(&p);
         };
         QAction* preview = m->findChild<QAction*>(QStringLiteral("mnuPrintPreview"));
         QVERIFY(preview);
@@ -662,30 +663,56 @@ private slots:
         QCOMPARE(pdfPages(fromPreview), pdfPages(pdf));
     }
 
-    // The toolkit's preview dialog shows as many pages as the list has.
-    void previewDialogShowsThePages()
+    // The preview window shows as many pages as the list has, draws a page only when it comes
+    // into view, and moves, zooms and prints from its buttons.
+    void previewWindowShowsThePages()
     {
         openTable([] {
-            for (int i = 0; i < 25; ++i)
+            for (int i = 0; i < 300; ++i)
                 addPerson(Person());
         });
-        int shown = -1;
-        ModalAnswer answer([&shown](QWidget* modal, ModalAnswer& a) {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
-            a.check(dialog, QStringLiteral("the preview dialog is up"));
-            auto* widget = modal->findChild<QPrintPreviewWidget*>();
-            a.check(widget, QStringLiteral("the preview shows its pages"));
-            if (widget)
-                shown = widget->pageCount();
-            if (dialog)
-                dialog->reject();
+        int count = -1;
+        int drawnAtOpen = -1;
+        int pageAfterNext = -1;
+        QString label;
+        QString title;
+        bool zoomedIn = false;
+        ModalAnswer answer([&](QWidget* modal, ModalAnswer& a) {
+            auto* dialog = qobject_cast<PrintPreviewDialog*>(modal);
+            a.check(dialog, QStringLiteral("the preview window is up"));
+            if (!dialog)
+                return;
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QCoreApplication::processEvents();
+            title = dialog->windowTitle();
+            count = dialog->pageCount();
+            drawnAtOpen = dialog->pagesDrawn();
+            dialog->findChild<QAction*>(QStringLiteral("previewNext"))->trigger();
+            pageAfterNext = dialog->currentPage();
+            label = dialog->findChild<QLabel*>(QStringLiteral("previewPageLabel"))->text();
+            const double before = dialog->zoom();
+            dialog->findChild<QAction*>(QStringLiteral("previewZoomIn"))->trigger();
+            zoomedIn = dialog->zoom() > before && dialog->currentPage() == pageAfterNext;
+            dialog->findChild<QAction*>(QStringLiteral("previewPrint"))->trigger();
         });
-        desk->previewAction = [](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
-            RealDesktop().showPrintPreview(p, nullptr, paint);
+        const QString file = fx->path(QStringLiteral("previewed.pdf"));
+        desk->printerSetup = [file](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+        };
+        desk->previewAction = [](QPrinter& p, const PreviewPages& pages) {
+            RealDesktop().showPrintPreview(p, nullptr, pages);
         };
         m->findChild<QAction*>(QStringLiteral("mnuPrintPreview"))->trigger();
         QVERIFY2(answer.ok(), qPrintable(answer.failures()));
-        QCOMPARE(shown, 2);
+        QCOMPARE(title, QStringLiteral("印刷プレビュー"));
+        QVERIFY(count > 3);
+        QVERIFY2(drawnAtOpen >= 1 && drawnAtOpen <= 2, qPrintable(QString::number(drawnAtOpen)));
+        QCOMPARE(pageAfterNext, 2);
+        QCOMPARE(label, QStringLiteral("2 / %1 ページ").arg(count));
+        QVERIFY(zoomedIn);
+        // Printing from the preview chose a printer and printed every page.
+        QCOMPARE(pdfPageCount(file), count);
     }
 
     void previewEntryFollowsThePrintCommand()
