@@ -35,9 +35,14 @@ icu::UnicodeString toIcu(const QString& s)
 
 QByteArray sortKey(const QString& s)
 {
+    // One call makes the key into a buffer that holds the keys of most readings; only a longer
+    // key takes a second call, with room for it.
     const icu::UnicodeString u = toIcu(s);
     icu::Collator& c = collator();
-    const int32_t n = c.getSortKey(u, nullptr, 0);
+    uint8_t buffer[256];
+    const int32_t n = c.getSortKey(u, buffer, int32_t(sizeof buffer));
+    if (n <= int32_t(sizeof buffer))
+        return QByteArray(reinterpret_cast<const char*>(buffer), n);
     QByteArray key(n, Qt::Uninitialized);
     c.getSortKey(u, reinterpret_cast<uint8_t*>(key.data()), n);
     return key;
