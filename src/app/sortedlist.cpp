@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -113,17 +112,6 @@ bool SortedList::less(const Entry& a, const Entry& b)
 void SortedList::sort()
 {
     std::sort(entries_.begin(), entries_.end(), less);
-}
-
-void SortedList::mergeSorted(const SortedList& other)
-{
-    if (other.entries_.isEmpty())
-        return;
-    QVector<Entry> merged;
-    merged.reserve(entries_.size() + other.entries_.size());
-    std::merge(std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
-               other.entries_.cbegin(), other.entries_.cend(), std::back_inserter(merged), less);
-    entries_ = std::move(merged);
 }
 
 void SortedList::clear()

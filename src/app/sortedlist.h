@@ -25,10 +25,6 @@ public:
     void sort();
     void clear();
     void reserve(qsizetype n) { entries_.reserve(n); }
-    // Appends entry i of `other` as it stands (with its key).
-    void addFrom(const SortedList& other, qsizetype i) { entries_.push_back(other.entries_[i]); }
-    // Merges the entries of `other` into these; both must be sorted, and the result is sorted.
-    void mergeSorted(const SortedList& other);
 
     qsizetype size() const { return entries_.size(); }
     bool isEmpty() const { return entries_.isEmpty(); }

@@ -187,15 +187,16 @@ QVector<int16_t> TagListing::order(int16_t tagNo, const DispInfo& items, const Q
         }
         return &key->sortKey;
     };
-    // Entries whose readings tie are ordered by their rows, as the list compares lines.
-    const auto sortTied = [this, &items, &bytes](const int16_t* first, const int16_t* last, int16_t* out) {
+    // Entries ordered[from … to) whose readings tie are ordered by their rows, as the list
+    // compares lines.
+    const auto sortTied = [this, &items, &bytes](QVector<int16_t>& ordered, qsizetype from, qsizetype to) {
         SortedList tied;
-        tied.reserve(last - first);
-        for (const int16_t* i = first; i != last; ++i)
-            tied.addWithKey(keys_.value(*i).sortKey, rowFields(*i, items, bytes), *i);
+        tied.reserve(to - from);
+        for (qsizetype i = from; i < to; ++i)
+            tied.addWithKey(keys_.value(ordered[i]).sortKey, rowFields(ordered[i], items, bytes), ordered[i]);
         tied.sort();
         for (qsizetype j = 0; j < tied.size(); ++j)
-            out[j] = tied.idx(j);
+            ordered[from + j] = tied.idx(j);
     };
 
     QVector<int16_t> ordered;
@@ -220,10 +221,8 @@ QVector<int16_t> TagListing::order(int16_t tagNo, const DispInfo& items, const Q
             std::size_t end = i + 1;
             while (end < keyed.size() && std::strcmp(keyed[end].first.constData(), keyed[i].first.constData()) == 0)
                 ++end;
-            if (end - i > 1) {
-                const QVector<int16_t> run(ordered.cbegin() + qsizetype(i), ordered.cbegin() + qsizetype(end));
-                sortTied(run.cbegin(), run.cend(), ordered.data() + i);
-            }
+            if (end - i > 1)
+                sortTied(ordered, qsizetype(i), qsizetype(end));
             i = end;
         }
     }
@@ -281,10 +280,8 @@ bool TagListing::incrementalOrder(const Listed& last, const Entries& entries,
         const qsizetype at = lo - ordered.begin();
         const qsizetype tied = hi - lo;
         ordered.insert(at, idx);
-        if (tied > 0) {
-            const QVector<int16_t> run(ordered.cbegin() + at, ordered.cbegin() + at + tied + 1);
-            sortTied(run.cbegin(), run.cend(), ordered.data() + at);
-        }
+        if (tied > 0)
+            sortTied(ordered, at, at + tied + 1);
     }
     return true;
 }
